@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and its tests need, when any is missing.
+# Sourced by scripts/run and scripts/test.
+TESSARON_PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-webengine-dev libqt6svg6 libqscintilla2-qt6-dev
+  libicu-dev libhunspell-dev hunspell-ru hunspell-en-us
+  libxkbcommon-dev xkb-data libxcb1-dev libx11-xcb-dev
+  xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth
+  xdg-utils shared-mime-info fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+tessaron_install_deps() {
+  local missing=()
+  local p
+  for p in "${TESSARON_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+# Configures (once) and builds one build tree incrementally.
+#   tessaron_build DIR [cmake options...]
+tessaron_build() {
+  local dir="$1"; shift
+  export CCACHE_BASEDIR="${TESSARON_ROOT}"
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tessaron-ccache}"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$TESSARON_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
