@@ -300,7 +300,7 @@ QString decode(int codePage, QByteArrayView bytes, qsizetype* undefinedBytes)
         *undefinedBytes = 0;
     if (bytes.isEmpty())
         return {};
-    if (codePage == 65001 && !undefinedBytes)
+    if (codePage == 65001 && !undefinedBytes && isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     if (const SingleByteTable* table = singleByteTable(codePage)) {
         QString out(bytes.size(), Qt::Uninitialized);
