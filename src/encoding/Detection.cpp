@@ -230,6 +230,17 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
         }
     };
 
+    // The UTF-16 test reads code units: a CR or blank byte at an even offset is the low byte of
+    // a unit. Followed by zero it is the CR or blank character; followed by a byte below 0x20 it
+    // is another character of UTF-16 text (U+0420 "Р" is 20 04) and proves nothing; followed by
+    // anything else it is what 8-bit text has after a blank, and counts against UTF-16.
+    auto noteUtf16Unit = [](qsizetype i, unsigned char next, qint64& seen, qint64& zero) {
+        if ((i & 1) != 0 || (next != 0 && next < 0x20))
+            return;
+        ++seen;
+        if (next == 0)
+            ++zero;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char c = bytes[i];
         const unsigned char next = at(i + 1);
@@ -239,18 +250,9 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
                 if (next != 10 && next != 0)
                     return macRow;
             }
-            // UTF-16 code units: only bytes at even offsets are low bytes.
-            if ((i & 1) == 0) {
-                ++crSeen;
-                if (next == 0)
-                    ++crZero;
-            }
+            noteUtf16Unit(i, next, crSeen, crZero);
         } else if (c == 32) {
-            if ((i & 1) == 0) {
-                ++blankSeen;
-                if (next == 0)
-                    ++blankZero;
-            }
+            noteUtf16Unit(i, next, blankSeen, blankZero);
         } else if (c == 43) {
             if (next == '-')
                 return kUtf7Row;
@@ -272,7 +274,7 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
                 && bytes[i + 6] == c && bytes[i + 8] == c)
                 return kUtf8Row;
         }
-        if (c != 13 && c != 32)
+        if (c != 13 && c != 32 && c != 0)  // 0 marks an empty slot, never a listed byte
             count(c);
     }
 
