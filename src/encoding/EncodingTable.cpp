@@ -5,8 +5,11 @@
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
+#include "settings/IniText.h"
+#include "settings/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
@@ -24,6 +27,27 @@ MultiCodeLookup multiCodeFromValues(const MultiCodeValues& values)
     return [table](const QString& section, const QString& key) {
         return table->value(section.toLower() + QLatin1Char('\n') + key.toLower());
     };
+}
+
+Result<MultiCodeLookup> loadMultiCode(const QString& path)
+{
+    constexpr qint64 kMaxSize = 4 * 1024 * 1024;
+    if (QFileInfo(path).size() > kMaxSize)
+        return Result<MultiCodeLookup>::failure(
+            QStringLiteral("'%1' is larger than %2 bytes; a code-page configuration never is").arg(path).arg(kMaxSize));
+    auto read = settings::ReadSettingsText(path);
+    if (!read)
+        return Result<MultiCodeLookup>::failure(read.status.message);
+    auto text = std::make_shared<const QString>(settings::normalizeLineEnds(read.value));
+    return Result<MultiCodeLookup>::success([text](const QString& section, const QString& key) {
+        return settings::iniValue(*text, section, key).value_or(QString());
+    });
+}
+
+MultiCodeLookup multiCodeFromFile(const QString& path)
+{
+    auto loaded = loadMultiCode(path);
+    return loaded ? loaded.value : MultiCodeLookup();
 }
 
 QString findMultiCodeFile()
@@ -297,6 +321,53 @@ DosPlusFontAction EncodingEngine::ApplyDosPlusFont(const QString& currentFamily)
         rememberedFont_.reset();
     }
     return action;
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void StartEncodings(EncodingEngine& engine)
+{
+    const QString setup = QStringLiteral("Setup");
+    const QString multiCode = findMultiCodeFile();
+    engine.setMultiCode(multiCode.isEmpty() ? MultiCodeLookup() : multiCodeFromFile(multiCode));
+    engine.setScanDosPlus(settings::ReadIniFlag(QStringLiteral("ScanDOSt")));
+    engine.BuildBaseTable(settings::ReadIniValue(setup, QStringLiteral("Locales")));
+    const int lastLocale = int(engine.LocaleList.size()) - 1;
+    const QString textLocText = settings::ReadIniValue(setup, QStringLiteral("TextLoc"));
+    int textLoc = settings::smallIntFromText(textLocText);
+    if (textLocText.isEmpty() || textLoc < -1 || textLoc > lastLocale || (textLoc == -1 && textLocText.trimmed() != QLatin1String("-1"))) {
+        textLoc = 0;
+        settings::WriteIniValue(setup, QStringLiteral("TextLoc"), QStringLiteral("0"));
+    }
+    if (textLoc == -1) {
+        engine.SelectAllCodePages();
+        const QString scanLocText = settings::ReadIniValue(setup, QStringLiteral("ScanLoc"));
+        if (scanLocText.isEmpty()) {
+            engine.ScanLocaleIndex = 0;
+            settings::WriteIniValue(setup, QStringLiteral("ScanLoc"), QStringLiteral("0"));
+        } else {
+            const int scanLoc = settings::smallIntFromText(scanLocText);
+            engine.ScanLocaleIndex = scanLoc >= -1 && scanLoc <= lastLocale ? scanLoc : 0;
+        }
+    } else {
+        if (!engine.SelectLanguageGroup(textLoc))
+            engine.SelectLanguageGroup(0);
+        engine.ScanLocaleIndex = engine.CurrentLocaleIndex;
+    }
+    const int lastRow = int(engine.EncodingTable.size()) - 1;
+    const QString textCodeText = settings::ReadIniValue(setup, QStringLiteral("TextCode"));
+    int textCode = settings::smallIntFromText(textCodeText);
+    if (textCodeText.isEmpty() || textCode < 0 || textCode > lastRow) {
+        textCode = 0;
+        settings::WriteIniValue(setup, QStringLiteral("TextCode"), QStringLiteral("0"));
+    }
+    engine.DefaultEncoding = textCode;
+    if (settings::ReadIniFlag(QStringLiteral("ScanCode"))) {
+        engine.setCurrentEncoding(-1);
+    } else {
+        const EncodingEntry& entry = engine.EncodingTable[size_t(textCode)];
+        engine.setCurrentEncoding(!entry.Unavailable && IsCodePageUsable(entry.CodePage) ? textCode : 0);
+    }
 }
 
 // ---- free operations --------------------------------------------------------------------------

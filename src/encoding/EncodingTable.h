@@ -59,7 +59,10 @@ struct EncodingEntry {
 // `section`, empty when absent. An empty function stands for a missing file.
 using MultiCodeLookup = std::function<QString(const QString& section, const QString& key)>;
 
-// A MultiCode.ini lookup over the settings store's reader of the file at `path`.
+// A MultiCode.ini lookup over the file at `path`, read once (the table is rebuilt when the
+// settings are reloaded). A missing file reads as empty; an unreadable or oversized one fails.
+Result<MultiCodeLookup> loadMultiCode(const QString& path);
+// The same, a failure reading as a missing file.
 MultiCodeLookup multiCodeFromFile(const QString& path);
 // An in-memory configuration record (tests, tools): section → key → value; names match without
 // regard to letter case.
@@ -168,6 +171,11 @@ private:
 
 // The process's encoding state.
 EncodingEngine& Encodings();
+
+// Start-up of the encoding state from the settings (section "Setup": Locales, TextLoc, ScanLoc,
+// TextCode, ScanCode, ScanDOSt) and the shipped or user's MultiCode.ini; repairs and writes back
+// TextLoc, ScanLoc and TextCode where they are absent or out of range.
+void StartEncodings(EncodingEngine& engine);
 
 // ---- free operations ----
 
