@@ -253,6 +253,9 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
             noteUtf16Unit(i, next, crSeen, crZero);
         } else if (c == 32) {
             noteUtf16Unit(i, next, blankSeen, blankZero);
+        } else if (c == 10) {
+            // Line feeds count with the CRs: files here end their lines with LF alone.
+            noteUtf16Unit(i, next, crSeen, crZero);
         } else if (c == 43) {
             if (next == '-')
                 return kUtf7Row;

@@ -50,6 +50,7 @@ TEST(DetectEncoding, FixedPatternsAndCounting)
         {"UTF-16 without mark", utf16(QStringLiteral("ab cd\r\nef")), 4},
         {"Russian UTF-16 with the letter Er (20 04)", utf16(QStringLiteral("Рыба и Рак\r\n")), 4},
         {"UTF-16 with a dash (14 20)", utf16(QStringLiteral("a \u2014 b")), 4},
+        {"UTF-16 words on LF lines, no blank", utf16(QStringLiteral("Ли\nХойки\nКхмерский")), 4},
         {"8-bit text with a zero after a blank", QByteArray("ab \0cd ef", 9), 0},
         {"plus minus", "5+-3 = 2", 2},
         {"UTF-7 Cyrillic run", "Hi +BBwEOARA- there", 2},
