@@ -664,6 +664,28 @@ int64_t HSRichEdit::FindText(const QString& sText, int eOptions, int64_t lMin, i
         if (to > from)
             std::swap(from, to);
     }
+    bool ascii = true;
+    for (char c : needle)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii && !(eOptions & FR_MATCHCASE)) {
+        // The editing component folds only ASCII letters; Cyrillic and other scripts are
+        // compared here.
+        const QString hay = QString::fromUtf8(bytesInRange(std::min(from, to), std::max(from, to)));
+        const QString n = normalizeBreaks(sText);
+        auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QChar('_'); };
+        auto wholeWord = [&](qsizetype i) {
+            return (i == 0 || !isWord(hay[i - 1])) && (i + n.size() >= hay.size() || !isWord(hay[i + n.size()]));
+        };
+        qsizetype i = (eOptions & FR_DOWN) ? hay.indexOf(n, 0, Qt::CaseInsensitive)
+                                           : (hay.size() < n.size() ? -1 : hay.lastIndexOf(n, hay.size() - n.size(), Qt::CaseInsensitive));
+        while (i >= 0 && (eOptions & FR_WHOLEWORD) && !wholeWord(i)) {
+            if (eOptions & FR_DOWN)
+                i = hay.indexOf(n, i + 1, Qt::CaseInsensitive);
+            else
+                i = i == 0 ? -1 : hay.lastIndexOf(n, i - 1, Qt::CaseInsensitive);
+        }
+        return i < 0 ? -1 : positionFromByte(std::min(from, to)) + i;
+    }
     sci(SCI_SETSEARCHFLAGS, uintptr_t(eOptions & (FR_WHOLEWORD | FR_MATCHCASE)));
     sci(SCI_SETTARGETRANGE, uintptr_t(from), intptr_t(to));
     const long found = sci(SCI_SEARCHINTARGET, uintptr_t(needle.size()), reinterpret_cast<intptr_t>(needle.constData()));
@@ -974,13 +996,13 @@ bool HSRichEdit::event(QEvent* e)
 
 void HSRichEdit::keyPressEvent(QKeyEvent* e)
 {
-    EventScope scope(this);
     inputModifiers_ = e->modifiers();
     haveInputModifiers_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{haveInputModifiers_};
+    EventScope scope(this);  // ends first: the events see the key's modifiers
     e->accept();
 
     int code = virtualKeyOf(e);
@@ -1145,6 +1167,7 @@ void HSRichEdit::mousePressEvent(QMouseEvent* e)
             raiseLinkOver(0x0204, p);
         QsciScintillaBase::mousePressEvent(e);
     }
+    flushNotifications();
     if (events_ && button)
         events_->MouseDown(button, shift, pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
     haveInputModifiers_ = false;
@@ -1164,6 +1187,7 @@ void HSRichEdit::mouseReleaseEvent(QMouseEvent* e)
         raiseLinkOver(0x0202, p);
     else if (button == RightButton)
         raiseLinkOver(0x0205, p);
+    flushNotifications();
     if (events_ && button)
         events_->MouseUp(button, shiftFromModifiers(e->modifiers()), pixelsToTwipsX(p.x()), pixelsToTwipsY(p.y()));
     haveInputModifiers_ = false;
@@ -1188,6 +1212,7 @@ void HSRichEdit::mouseMoveEvent(QMouseEvent* e)
         }
     }
     QsciScintillaBase::mouseMoveEvent(e);
+    flushNotifications();
     haveInputModifiers_ = false;
 }
 
