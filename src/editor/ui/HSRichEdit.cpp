@@ -74,23 +74,6 @@ QString normalizeBreaks(QString text)
 
 }  // namespace
 
-// Counts nested event handling and member calls; the outermost raises the pending
-// SelectionChange and Change events when it ends.
-class HSRichEdit::EventScope {
-public:
-    explicit EventScope(HSRichEdit* e) : e_(e) { ++e_->scopeDepth_; }
-    ~EventScope()
-    {
-        if (--e_->scopeDepth_ == 0)
-            e_->flushNotifications();
-    }
-    EventScope(const EventScope&) = delete;
-    EventScope& operator=(const EventScope&) = delete;
-
-private:
-    HSRichEdit* e_;
-};
-
 HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
 {
     setObjectName(QStringLiteral("TextCmd"));

@@ -6,7 +6,9 @@
 
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
+#include "editor/LineEnds.h"
 #include "editor/Rtf.h"
+#include "encoding/EncodingTable.h"
 
 // The editing component's headers use the Qt keywords that the build switches off.
 #define signals Q_SIGNALS
@@ -44,8 +46,6 @@ struct TextCmdAtr {
     bool previousEndsAtLineStart = false;
 };
 
-// Line-end style of the loaded file, kept for saving.
-enum class LineEndStyle { CrLf, Lf, Cr };
 
 class HSRichEdit : public QsciScintillaBase {
     Q_OBJECT
@@ -197,12 +197,14 @@ public:
     void SetBomSniffing(bool on) { bomSniffing_ = on; }
     // The last load was stopped with Escape: the text holds only the part read.
     bool IsIncompleteLoad() const { return incompleteLoad_; }
-    void SetIncompleteLoad(bool v) { incompleteLoad_ = v; }
+    void SetIncompleteLoad(bool v) { incompleteLoad_ = v; if (!v) incompleteFile_.clear(); }
     // Why the last LoadFromFile/SaveToFile failed, or what the caller should tell (empty: nothing).
     QString LastStreamMessage() const { return lastStreamMessage_; }
     // The loaded file's line-end style (kept on save) and whether it mixed several styles.
-    LineEndStyle FileLineEnds() const { return lineEnds_; }
-    void SetFileLineEnds(LineEndStyle s) { lineEnds_ = s; }
+    LineEndKind FileLineEnds() const { return lineEnds_; }
+    void SetFileLineEnds(LineEndKind k) { lineEnds_ = k; }
+    // The file the text was last loaded from or saved to.
+    QString LoadedFile() const { return loadedFile_; }
     bool HadMixedLineEnds() const { return mixedLineEnds_; }
     // Bytes of the last load that the code page does not define (they became U+FFFD).
     int64_t UndefinedBytesLoaded() const { return undefinedBytes_; }
@@ -210,7 +212,14 @@ public:
     int64_t UnencodableCharsSaved() const { return unencodable_; }
     // The stream block size (about 4 KB; tests make it small).
     void SetStreamBlockSize(int bytes) { blockSize_ = bytes < 16 ? 16 : bytes; }
-    // Block of the memory stream's text, for RTF output of the whole document.
+    // The encoding state the streams read and write (the process's one by default).
+    void setEncodingEngine(encoding::EncodingEngine* engine) { engine_ = engine; }
+    encoding::EncodingEngine& encodingEngine() const;
+    // The selection's bytes in the document's encoding (the character-code display).
+    QByteArray SelTextInDocumentEncoding();
+    // The longest line, in bytes, that a load accepts; longer lines are refused with a message.
+    static constexpr int64_t kMaxLineBytes = 64 * 1024 * 1024;
+    // The formats of a range, for RTF output.
     RtfDocument richDocument(int64_t start, int64_t end) const;
 
     // ---- Position mapping (character positions ↔ the buffer's UTF-8 bytes) ----
@@ -241,8 +250,22 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    friend class EventScope;
-    class EventScope;
+    // Counts nested event handling and member calls; the outermost raises the pending
+    // SelectionChange and Change events when it ends.
+    class EventScope {
+    public:
+        explicit EventScope(HSRichEdit* e) : e_(e) { ++e_->scopeDepth_; }
+        ~EventScope()
+        {
+            if (--e_->scopeDepth_ == 0)
+                e_->flushNotifications();
+        }
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        HSRichEdit* e_;
+    };
 
     void configureDocument();
     void clearKeyMap();
@@ -277,6 +300,8 @@ private:
     // Streams (HSRichEditStreams.cpp).
     bool loadFileStream(const QString& path, int eType);
     bool saveFileStream(const QString& path, int eType);
+    int decodingCodePage() const;
+    QByteArray encodeText(int64_t startByte, int64_t endByte, bool forFile, bool* ok);
     void reportProgress(int64_t amount, int64_t total);
     void installDocument(void* doc, bool styled);
 
@@ -340,7 +365,11 @@ private:
     bool bomSniffing_ = true;
     bool incompleteLoad_ = false;
     QString lastStreamMessage_;
-    LineEndStyle lineEnds_ = LineEndStyle::Lf;
+    LineEndKind lineEnds_ = LineEndKind::None;
+    bool utf8Bom_ = false;
+    QString incompleteFile_;  // the file whose load was stopped
+    QString loadedFile_;
+    encoding::EncodingEngine* engine_ = nullptr;
     bool mixedLineEnds_ = false;
     int64_t undefinedBytes_ = 0;
     int64_t unencodable_ = 0;

@@ -462,10 +462,10 @@ TEST_F(EditorTest, MouseEventsInTwipsAndTheMarkerColumn)
 
 TEST_F(EditorTest, FormFocusAlternatesStartingWithGot)
 {
+    Recorder formRec;  // outlives the window and its editor
     QMainWindow window;
     HSRichEdit* inner = new HSRichEdit(&window);
     window.setCentralWidget(inner);
-    Recorder formRec;
     inner->setEvents(&formRec);
     window.show();
     QApplication::processEvents();
