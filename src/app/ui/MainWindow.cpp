@@ -1,5 +1,7 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/ui/MenuBuilder.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,14 +16,12 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("Tessaron"));
     resize(600, 400);
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("Файл"));
-    editMenu_ = menuBar()->addMenu(QStringLiteral("Правка"));
-    viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("Окно"));
-    // The help menu stands at the right of the menu bar.
-    auto* helpBar = new QMenuBar(menuBar());
-    helpMenu_ = helpBar->addMenu(QStringLiteral("?"));
-    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    menus_ = new MenuBuilder(commands_, menuBar(), this);
+    fileMenu_ = menus_->menu(u"mnu_File");
+    editMenu_ = menus_->menu(u"mnu_Work");
+    viewMenu_ = menus_->menu(u"mnu_view");
+    windowMenu_ = menus_->menu(u"mnu_Window");
+    helpMenu_ = menus_->menu(u"mnu_Hlp");
 
     textView_ = new QPlainTextEdit(this);
     textView_->setObjectName(QStringLiteral("TextCmd"));
@@ -40,10 +40,10 @@ void MainWindow::setDocumentCaption(const QString& name)
 
 void MainWindow::setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window)
 {
-    fileMenu_->setTitle(file);
-    editMenu_->setTitle(edit);
-    viewMenu_->setTitle(view);
-    windowMenu_->setTitle(window);
+    commands_.setCaption(commands_.find(u"mnu_File"), file);
+    commands_.setCaption(commands_.find(u"mnu_Work"), edit);
+    commands_.setCaption(commands_.find(u"mnu_view"), view);
+    commands_.setCaption(commands_.find(u"mnu_Window"), window);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,8 @@
 // command logic lives in app/ and the subsystems; this class shows and forwards.
 #pragma once
 
+#include "app/CommandRegistry.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -9,6 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace tessaron::app {
+
+class MenuBuilder;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -26,12 +30,17 @@ public:
     void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window);
     QPlainTextEdit* textView() const { return textView_; }
     QLabel* statusLabel() const { return statusLabel_; }
+    // The menu tree and the widgets built from it.
+    CommandRegistry& commands() { return commands_; }
+    MenuBuilder* menus() const { return menus_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    CommandRegistry commands_;
+    MenuBuilder* menus_;
     QMenu* fileMenu_;
     QMenu* editMenu_;
     QMenu* viewMenu_;

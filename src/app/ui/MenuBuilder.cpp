@@ -52,7 +52,9 @@ void MenuBuilder::addItem(const MenuItem& item, QMenu* into, QAction* before)
         for (int child : item.children)
             addItem(*registry_.item(child), submenu, nullptr);
     } else {
-        action = new QAction(item.caption, into ? static_cast<QObject*>(into) : bar_);
+        // A separator's "-" is no text to show: some styles draw a separator's text.
+        action = new QAction(item.separator ? QString() : item.caption,
+                             into ? static_cast<QObject*>(into) : bar_);
         action->setSeparator(item.separator);
         if (item.keyKind == KeyKind::Bound && !item.key.isEmpty()) {
             action->setShortcut(QKeySequence(item.key, QKeySequence::PortableText));

@@ -27,9 +27,8 @@ TEST(MenuBuilder, EveryItemOfTheRegistryHasItsAction)
         QAction* action = w.builder->action(id);
         ASSERT_NE(action, nullptr) << item->languageKey().toStdString();
         EXPECT_EQ(action->isSeparator(), item->separator && !item->submenu) << item->languageKey().toStdString();
-        if (!item->separator) {
-            EXPECT_EQ(action->text(), item->caption) << item->languageKey().toStdString();
-        }
+        EXPECT_EQ(action->text(), item->separator && !item->submenu ? QString() : item->caption)
+            << item->languageKey().toStdString();
         EXPECT_EQ(action->isVisible(), item->visible) << item->languageKey().toStdString();
         if (item->keyKind == KeyKind::Bound) {
             ++bound;
