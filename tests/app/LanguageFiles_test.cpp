@@ -1,6 +1,8 @@
 #include "app/CommandRegistry.h"
 
+#include "platform/ScriptedServices.h"
 #include "settings/IniText.h"
+#include "settings/LanguageFile.h"
 #include "settings/Messages.h"
 
 #include <QFile>
@@ -133,4 +135,30 @@ TEST(LanguageFiles, EveryFileCoversEveryListItemPlaceholderAndMenuKey)
             EXPECT_EQ(placeholders(*value), placeholders(QString::fromUtf8(c.text))) << file << ": " << c.key;
         }
     }
+}
+
+// Choosing English shows an English program: no message item and no menu caption keeps a
+// Russian text (the multi-replace help keeps its Cyrillic example on purpose).
+TEST(LanguageFiles, EnglishLeavesNoRussianText)
+{
+    platform::ScriptedPlatform p;  // the data folders hold the shipped language files
+    ASSERT_TRUE(LoadLanguage(QStringLiteral("English")));
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const BuiltInMessageList& list : builtInMessageLists()) {
+        const QString key = QString::fromLatin1(list.key);
+        const QStringList items = messageItems(key);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (key == QLatin1String("MsgA_2") && i == 4)
+                continue;
+            EXPECT_FALSE(items[i].contains(cyrillic)) << list.key << " item " << i << ": " << items[i].toStdString();
+        }
+    }
+    app::CommandRegistry registry;
+    EXPECT_GT(app::ApplyMenuLanguage(registry), 200);
+    for (const app::MenuItem* it : translatableMenuItems(registry))
+        EXPECT_FALSE(it->caption.contains(cyrillic)) << it->languageKey().toStdString() << ": " << it->caption.toStdString();
+    EXPECT_EQ(registry.item(registry.find(u"mnu_Save"))->caption, QStringLiteral("Save      F2"));
+    EXPECT_EQ(registry.item(registry.find(u"mnu_Redo"))->caption, QStringLiteral("Redo\tCtrl+Shift+Z"));
+    EXPECT_EQ(GetFixedCaption(u"DefaultLanguage"), QStringLiteral("English"));
+    unloadLanguage();
 }
