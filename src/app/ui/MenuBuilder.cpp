@@ -9,6 +9,18 @@
 
 namespace tessaron::app {
 
+namespace {
+
+// Captions are shown as they are: an "&" (in a file name, say) is no mnemonic marker.
+QString shownText(const QString& caption)
+{
+    QString text = caption;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text;
+}
+
+}  // namespace
+
 MenuBuilder::MenuBuilder(CommandRegistry& registry, QMenuBar* bar, QWidget* shortcutHost)
     : QObject(bar)
     , registry_(registry)
@@ -41,7 +53,7 @@ void MenuBuilder::addItem(const MenuItem& item, QMenu* into, QAction* before)
 {
     QAction* action = nullptr;
     if (item.submenu) {
-        auto* submenu = new QMenu(item.caption, into ? static_cast<QWidget*>(into) : bar_);
+        auto* submenu = new QMenu(shownText(item.caption), into ? static_cast<QWidget*>(into) : bar_);
         submenu->setObjectName(item.languageKey());
         menus_[item.id] = submenu;
         action = submenu->menuAction();
@@ -53,11 +65,10 @@ void MenuBuilder::addItem(const MenuItem& item, QMenu* into, QAction* before)
             addItem(*registry_.item(child), submenu, nullptr);
     } else {
         // A separator's "-" is no text to show: some styles draw a separator's text.
-        action = new QAction(item.separator ? QString() : item.caption,
+        action = new QAction(item.separator ? QString() : shownText(item.caption),
                              into ? static_cast<QObject*>(into) : bar_);
         action->setSeparator(item.separator);
         if (item.keyKind == KeyKind::Bound && !item.key.isEmpty()) {
-            action->setShortcut(QKeySequence(item.key, QKeySequence::PortableText));
             action->setShortcutContext(Qt::WindowShortcut);
             if (shortcutHost_)
                 shortcutHost_->addAction(action);
@@ -85,14 +96,41 @@ void MenuBuilder::refresh(const MenuItem& item)
     if (!action)
         return;
     if (QMenu* submenu = menu(item.id))
-        submenu->setTitle(item.caption);
+        submenu->setTitle(shownText(item.caption));
     else if (!item.separator)
-        action->setText(item.caption);
+        action->setText(shownText(item.caption));
+    // The key of an item under a hidden menu does not fire, as its menu cannot be opened.
+    if (item.keyKind == KeyKind::Bound && !item.key.isEmpty()) {
+        const QKeySequence key = menusShown(item) ? QKeySequence(item.key, QKeySequence::PortableText)
+                                                  : QKeySequence();
+        if (action->shortcut() != key)
+            action->setShortcut(key);
+    }
     action->setVisible(item.visible);
     action->setEnabled(item.separator || registry_.isActionable(item.id));
     action->setCheckable(item.checkable);
     if (item.checkable)
         action->setChecked(item.checked);
+}
+
+bool MenuBuilder::menusShown(const MenuItem& item) const
+{
+    for (int id = item.parent; id >= 0;) {
+        const MenuItem* menu = registry_.item(id);
+        if (!menu || !menu->visible)
+            return false;
+        id = menu->parent;
+    }
+    return true;
+}
+
+void MenuBuilder::refreshTree(const MenuItem& item)
+{
+    refresh(item);
+    for (int child : item.children) {
+        if (const MenuItem* it = registry_.item(child))
+            refreshTree(*it);
+    }
 }
 
 void MenuBuilder::removeItem(const MenuItem& item)
@@ -119,7 +157,10 @@ void MenuBuilder::onChange(MenuChange change, const MenuItem& item)
 {
     switch (change) {
     case MenuChange::Changed:
-        refresh(item);
+        if (item.submenu)
+            refreshTree(item);  // the keys below follow the menu's visibility
+        else
+            refresh(item);
         break;
     case MenuChange::Removed:
         removeItem(item);

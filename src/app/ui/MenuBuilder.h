@@ -18,7 +18,7 @@ class MenuBuilder : public QObject {
     Q_OBJECT
 public:
     // Fills `bar` with the registry's menus. Bound keys are also registered on `shortcutHost`
-    // (the main window), so that they work while their menu is hidden.
+    // (the main window); a key fires only while every menu above its item is shown.
     MenuBuilder(CommandRegistry& registry, QMenuBar* bar, QWidget* shortcutHost);
 
     // The action of an item (for a menu: its menu action); nullptr when there is none.
@@ -30,6 +30,9 @@ public:
 private:
     void addItem(const MenuItem& item, QMenu* into, QAction* before);
     void refresh(const MenuItem& item);
+    void refreshTree(const MenuItem& item);
+    // Whether every menu above the item is shown.
+    bool menusShown(const MenuItem& item) const;
     void removeItem(const MenuItem& item);
     void onChange(MenuChange change, const MenuItem& item);
 

@@ -29,10 +29,13 @@ TEST(MenuBuilder, EveryItemOfTheRegistryHasItsAction)
         EXPECT_EQ(action->isSeparator(), item->separator && !item->submenu) << item->languageKey().toStdString();
         EXPECT_EQ(action->text(), item->separator && !item->submenu ? QString() : item->caption)
             << item->languageKey().toStdString();
+        bool menusShown = true;
+        for (int up = item->parent; up >= 0; up = w.registry.item(up)->parent)
+            menusShown = menusShown && w.registry.item(up)->visible;
         EXPECT_EQ(action->isVisible(), item->visible) << item->languageKey().toStdString();
         if (item->keyKind == KeyKind::Bound) {
             ++bound;
-            EXPECT_FALSE(action->shortcut().isEmpty()) << item->key.toStdString() << " does not parse";
+            EXPECT_EQ(action->shortcut().isEmpty(), !menusShown) << item->key.toStdString();
             EXPECT_TRUE(w.window.actions().contains(action)) << item->key.toStdString();
         }
         if (!item->submenu && !item->separator) {
@@ -80,4 +83,19 @@ TEST(MenuBuilder, ActionsFollowTheRegistry)
     w.registry.removeArrayElementsFrom(u"mnu_CurIniM", 1);
     EXPECT_EQ(profiles->actions().size(), 1);
     EXPECT_EQ(w.builder->action(b), nullptr);
+}
+
+TEST(MenuBuilder, KeysUnderAHiddenMenuFireOnlyWhileItIsShownAndCaptionsShowAmpersands)
+{
+    Window w;
+    const int fileManagerMenu = w.registry.find(u"mnu_ListFiles");
+    QAction* report = w.builder->action(w.registry.find(u"mnu_MakeRpt"));
+    EXPECT_TRUE(report->shortcut().isEmpty());
+    w.registry.setVisible(fileManagerMenu, true);
+    EXPECT_EQ(report->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    w.registry.setVisible(fileManagerMenu, false);
+    EXPECT_TRUE(report->shortcut().isEmpty());
+
+    const int recent = w.registry.addArrayElement(u"mnu_FileLasted", QStringLiteral("/home/u/R&D.txt"));
+    EXPECT_EQ(w.builder->action(recent)->text(), QStringLiteral("/home/u/R&&D.txt"));
 }
