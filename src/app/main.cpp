@@ -4,6 +4,7 @@
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     QApplication::setApplicationVersion(QStringLiteral(TESSARON_VERSION));
     tessaron::platform::installRealServices();
+    tessaron::settings::installQtFocusKeeper();
     // The language file named by the settings (until start-up proper takes this over).
     auto& store = tessaron::settings::Settings();
     const QString mainPath = QDir(tessaron::platform::services().folders->programFolder())
