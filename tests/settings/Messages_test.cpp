@@ -154,6 +154,7 @@ TEST_F(MessagesFixture, LanguageSectionsReplaceListsAndKeepBuiltInItemsForTheMis
                                    "File '%1' not found!&Save changes|to '%1'?\n"
                                    "[Msg_0]\nLoading|%1&Changed\n"
                                    "[MsgP_0]\n\n"
+                                   "[Msg_10]\nNo search string!\n"
                                    "[Msg_6]\na&b&c&d&e&f&g&h&extra\n"));
     struct Case {
         const char* name;
@@ -170,6 +171,8 @@ TEST_F(MessagesFixture, LanguageSectionsReplaceListsAndKeepBuiltInItemsForTheMis
         {"empty section: built-in", "MsgP_0", 2, "Список пуст"},
         {"missing section: built-in", "Msg_4", 0, "Папка: "},
         {"longer section: extra item kept", "Msg_6", 8, "extra"},
+        {"Msg_10 is not Msg_1", "Msg_10", 0, "No search string!"},
+        {"Msg_1 is not Msg_10", "Msg_1", 8, "Слайд-шоу"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(show(GetMessage(QString::fromLatin1(c.list), c.index)), show(QString::fromUtf8(c.expected))) << c.name;
