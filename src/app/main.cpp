@@ -1,10 +1,14 @@
 // Process entry of the editor.
 #include "app/CommandLine.h"
+#include "app/CommandRegistry.h"
 #include "app/Startup.h"
 #include "app/ui/DocumentStandIn.h"
 #include "app/ui/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
+#include "settings/LanguageFile.h"
+#include "settings/Messages.h"
+#include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,12 +40,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TESSARON_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tessaron"));
     platform::installRealServices();
+    settings::installQtFocusKeeper();
 
     app::MainWindow window;
     app::DocumentStandIn document(window);
     window.captionText = [&document] { return document.captionText(); };
 
     app::LifecycleHooks hooks;
+    hooks.loadLanguage = [](const QString& fileLng) { settings::LoadLanguage(fileLng); };
+    hooks.message = [](const QString& list, int index) { return settings::GetMessage(list, index); };
+    hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
     hooks.showError = [](const QString& text) {
         platform::services().dialogs->messageBox(QStringLiteral("Tessaron"), text, platform::MessageIcon::Error,
                                                  platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
