@@ -1,5 +1,8 @@
 #include "settings/SettingsStore.h"
 
+#include "settings/MessageBox.h"
+#include "settings/Messages.h"
+
 #include "encoding/CodePageConverter.h"
 #include "platform/AtomicFile.h"
 #include "platform/RealServices.h"
@@ -70,14 +73,7 @@ platform::FileSystem& files()
 
 void showWriteError(const QString& path, const QString& reason)
 {
-    auto* dialogs = platform::services().dialogs;
-    if (!dialogs)
-        return;
-    QString text = QStringLiteral(" Ошибка при сохранении файла '%1'!").arg(path);
-    if (!reason.isEmpty())
-        text += QLatin1Char('\n') + reason;
-    dialogs->messageBox(QStringLiteral("Tessaron"), text, platform::MessageIcon::Error,
-                        platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
+    ShowError(WithSystemReason(FormatMessage(GetMessage(u"MsgP_1", 10), path), reason));
 }
 
 // The text of a settings file, for a change: fails when the file exists but cannot be read or

@@ -1,5 +1,7 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/ui/MenuBuilder.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,14 +17,12 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tessaron"));
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("Файл"));
-    editMenu_ = menuBar()->addMenu(QStringLiteral("Правка"));
-    viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("Окно"));
-    // The help menu stands alone at the right of the menu bar.
-    auto* helpBar = new QMenuBar(menuBar());
-    helpMenu_ = helpBar->addMenu(QStringLiteral("?"));
-    menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
+    menus_ = new MenuBuilder(commands_, menuBar(), this);
+    fileMenu_ = menus_->menu(u"mnu_File");
+    editMenu_ = menus_->menu(u"mnu_Work");
+    viewMenu_ = menus_->menu(u"mnu_view");
+    windowMenu_ = menus_->menu(u"mnu_Window");
+    helpMenu_ = menus_->menu(u"mnu_Hlp");
 
     textView_ = new QPlainTextEdit(this);
     textView_->setObjectName(QStringLiteral("TextCmd"));
@@ -36,10 +36,10 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window)
 {
-    fileMenu_->setTitle(file);
-    editMenu_->setTitle(edit);
-    viewMenu_->setTitle(view);
-    windowMenu_->setTitle(window);
+    commands_.setCaption(commands_.find(u"mnu_File"), file);
+    commands_.setCaption(commands_.find(u"mnu_Work"), edit);
+    commands_.setCaption(commands_.find(u"mnu_view"), view);
+    commands_.setCaption(commands_.find(u"mnu_Window"), window);
 }
 
 double MainWindow::displayScale()

@@ -2,6 +2,7 @@
 // command logic lives in app/ and the subsystems; this class shows and forwards.
 #pragma once
 
+#include "app/CommandRegistry.h"
 #include "app/Startup.h"
 
 #include <QMainWindow>
@@ -11,6 +12,8 @@ class QLabel;
 class QPlainTextEdit;
 
 namespace tessaron::app {
+
+class MenuBuilder;
 
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
     QLabel* modeLabel() const { return modeLabel_; }
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
+    // The menu tree and the widgets built from it.
+    CommandRegistry& commands() { return commands_; }
+    MenuBuilder* menus() const { return menus_; }
 
     // WindowHost
     void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window) override;
@@ -44,6 +50,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    CommandRegistry commands_;
+    MenuBuilder* menus_;
     QMenu* fileMenu_;
     QMenu* editMenu_;
     QMenu* viewMenu_;
