@@ -69,7 +69,7 @@ quint32 X11WindowSystem::atom(const char* name)
 {
     xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name);
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
 }
 
 std::vector<WindowInfo> X11WindowSystem::topLevelWindows()

@@ -101,3 +101,8 @@ Status WriteFileText(const QString& path, const QByteArray& bytes, WriteMode mod
 Result<QString> ReadSettingsText(const QString& path);
 
 }  // namespace tessaron::settings
+
+namespace tessaron::settings {
+// First start: when `mainPath` does not exist, copies the shipped Tessaron.ini there.
+Status installDefaultSettings(const QString& mainPath);
+}  // namespace tessaron::settings
