@@ -1,6 +1,7 @@
 #include "textops/TextMacros.h"
 
 #include "encoding/CodePageConverter.h"
+#include "settings/IniText.h"
 #include "textops/TextOpsMessages.h"
 
 #include <QDir>
@@ -105,71 +106,6 @@ QStringList splitFileLines(const QString& text, bool mac)
     if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-// The body of section [name]: its header at the text start or after a line break, the body from
-// the line after the header up to the line break before the next line that starts with "[".
-QString sectionBody(const QString& text, const QString& name)
-{
-    if (name.isEmpty())
-        return {};
-    const QString header = QLatin1Char('[') + name + QLatin1Char(']');
-    qsizetype at = -1;
-    if (text.startsWith(header, Qt::CaseInsensitive)) {
-        at = 0;
-    } else {
-        for (qsizetype from = 0;;) {
-            const qsizetype found = text.indexOf(header, from, Qt::CaseInsensitive);
-            if (found < 0)
-                break;
-            if (found > 0 && (text[found - 1] == QLatin1Char('\n') || text[found - 1] == QLatin1Char('\r'))) {
-                at = found;
-                break;
-            }
-            from = found + 1;
-        }
-    }
-    if (at < 0)
-        return {};
-    qsizetype body = at + header.size();
-    // Past the header's line end.
-    while (body < text.size() && text[body] != QLatin1Char('\n') && text[body] != QLatin1Char('\r'))
-        ++body;
-    if (body < text.size() && text[body] == QLatin1Char('\r'))
-        ++body;
-    if (body < text.size() && text[body] == QLatin1Char('\n'))
-        ++body;
-    qsizetype end = body;
-    for (;;) {
-        const qsizetype bracket = text.indexOf(QLatin1Char('['), end);
-        if (bracket < 0) {
-            end = text.size();
-            break;
-        }
-        if (bracket > body && (text[bracket - 1] == QLatin1Char('\n') || text[bracket - 1] == QLatin1Char('\r'))) {
-            end = bracket - 1;
-            if (end > body && text[end] == QLatin1Char('\n') && text[end - 1] == QLatin1Char('\r'))
-                --end;
-            break;
-        }
-        end = bracket + 1;
-    }
-    return text.mid(body, end - body);
-}
-
-// The value of `key` among key=value lines, as a settings file keeps them.
-QString keyValue(const QString& body, const QString& key)
-{
-    for (const QString& line : splitFileLines(body, false)) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
 }
 
 // "1,3-5,7-" → the 1-based numbers it names among 1..count, in the list's order.
@@ -395,11 +331,21 @@ private:
         const QString text = decodeFile(bytes.value, macro, &mac);
 
         const Directive* section = macro.find("SECTION");
-        const QString body = section ? sectionBody(text, section->value) : text;
+        // Sections and keys are found as the settings store finds them.
+        QString body = text;
+        if (section) {
+            body = section->value.isEmpty() ? QString()
+                                            : settings::listSectionBody(settings::normalizeLineEnds(text), section->value);
+            if (text.contains(QLatin1String("\r\n")))
+                body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));  // the file's own line ends
+        }
         if (macro.find("TABLE"))
             return tableValue(body, macro, mac);
-        if (const Directive* param = macro.find("PARAM"))
-            return section ? keyValue(body, param->value) : QString();
+        if (const Directive* param = macro.find("PARAM")) {
+            if (!section || section->value.isEmpty())
+                return {};
+            return settings::iniValue(text, section->value, param->value.trimmed()).value_or(QString());
+        }
         return body;
     }
 
