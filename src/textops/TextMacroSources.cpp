@@ -1,6 +1,7 @@
 // What text macros read in the running program: the settings' substitution list, files through
-// the platform, the encoding in force and the platform's short date format.
+// ReadTextFile, the encoding in force and the platform's short date format.
 #include "encoding/CodePageConverter.h"
+#include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "settings/SettingsStore.h"
 #include "textops/TextMacros.h"
@@ -12,37 +13,21 @@ namespace tessaron::textops {
 
 namespace {
 
-std::function<int()>& documentCodePageSource()
-{
-    static std::function<int()> source;
-    return source;
-}
-
-QString userLocale()
-{
-    auto* locale = platform::services().locale;
-    return locale ? locale->systemLocale() : QString();
-}
-
 class SystemMacroSources final : public MacroSources {
 public:
     int documentCodePage() override
     {
-        const auto& source = documentCodePageSource();
-        return source ? source() : systemCodePage();
+        const encoding::EncodingEngine& engine = encoding::Encodings();
+        const int row = engine.CurrentEncoding;
+        if (row >= 0 && size_t(row) < engine.EncodingTable.size())
+            return engine.EncodingTable[size_t(row)].CodePage;
+        return engine.CurrentCodePage > 0 ? engine.CurrentCodePage : systemCodePage();
     }
-    int systemCodePage() override { return encoding::systemAnsiCodePage(); }
-    int dosCodePage() override
+    int systemCodePage() override
     {
-        const int cp = encoding::oemCodePageForLocale(userLocale());
-        return cp > 0 ? cp : 437;
+        const encoding::EncodingEngine& engine = encoding::Encodings();
+        return engine.EncodingTable.empty() ? encoding::systemAnsiCodePage() : engine.SystemAnsiCodePage;
     }
-    int macCodePage() override
-    {
-        const int cp = encoding::macCodePageForLocale(userLocale());
-        return cp > 0 ? cp : 10000;
-    }
-    int winCodePage() override { return systemCodePage(); }
     QString shortDate() override { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
     QStringList substitutionEntries() override
     {
@@ -75,12 +60,42 @@ public:
         const auto attributes = files->attributes(path);
         return attributes.exists && !attributes.isDirectory;
     }
-    Result<QByteArray> readFile(const QString& path) override
+    Result<QString> readTextFile(const QString& path, MacroFileCode code) override
     {
-        auto* files = platform::services().files;
-        if (!files)
-            return Result<QByteArray>::failure(QString());
-        return files->readAll(path);
+        encoding::EncodingEngine& engine = encoding::Encodings();
+        auto rowOfKind = [&](qint32 kind) {
+            const int row = engine.FindEncodingByKind(kind);
+            return row >= 0 ? row : int(encoding::kSystemRow);
+        };
+        int row = encoding::kSystemRow;
+        bool utf16 = false;
+        switch (code) {
+        case MacroFileCode::Default:
+            // Files here are mostly UTF-8: valid UTF-8 is read as such, anything else in the
+            // system code page as the written rule says.
+            if (auto* files = platform::services().files) {
+                const Result<QByteArray> bytes = files->readAll(path);
+                if (bytes.ok() && encoding::isValidUtf8(bytes.value)) {
+                    const QByteArray body = bytes.value.startsWith("\xEF\xBB\xBF") ? bytes.value.mid(3) : bytes.value;
+                    return Result<QString>::success(encoding::decode(65001, body));
+                }
+            }
+            break;
+        case MacroFileCode::Win: break;
+        case MacroFileCode::Dos: row = rowOfKind(encoding::KindDos); break;
+        case MacroFileCode::Mac: row = rowOfKind(encoding::KindMac); break;
+        case MacroFileCode::Utf7: row = encoding::kUtf7Row; break;
+        case MacroFileCode::Utf8: row = encoding::kUtf8Row; break;
+        case MacroFileCode::Auto: row = -1; break;
+        case MacroFileCode::Unicode: utf16 = true; break;
+        }
+        Result<encoding::TextFileContent> read = encoding::ReadTextFile(path, row, utf16);
+        if (!read.ok())
+            return Result<QString>::failure(read.status.message);
+        QString text = std::move(read.value.text);
+        if (code == MacroFileCode::Utf8 && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return Result<QString>::success(std::move(text));
     }
     void showError(const QString& text) override
     {
@@ -91,11 +106,6 @@ public:
 };
 
 }  // namespace
-
-void setDocumentCodePageSource(std::function<int()> source)
-{
-    documentCodePageSource() = std::move(source);
-}
 
 MacroSources& defaultMacroSources()
 {

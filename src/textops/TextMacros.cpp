@@ -319,16 +319,13 @@ private:
                                                               : QDir(sources_.programFolder()).filePath(macro.path);
         if (!sources_.fileExists(path))
             return {};
-        const Result<QByteArray> bytes = sources_.readFile(path);
-        if (!bytes.ok()) {
-            QString message = messages::msgP1Item9CannotRead().arg(path);
-            if (!bytes.status.message.isEmpty())
-                message += QStringLiteral("\r\n") + bytes.status.message;
-            report(message);
+        bool mac = false;
+        const Result<QString> read = sources_.readTextFile(path, fileCode(macro, &mac));
+        if (!read.ok()) {
+            report(read.status.message.isEmpty() ? messages::msgP1Item9CannotRead().arg(path) : read.status.message);
             return {};
         }
-        bool mac = false;
-        const QString text = decodeFile(bytes.value, macro, &mac);
+        const QString& text = read.value;
 
         const Directive* section = macro.find("SECTION");
         // Sections and keys are found as the settings store finds them.
@@ -349,36 +346,27 @@ private:
         return body;
     }
 
-    QString decodeFile(const QByteArray& bytes, const FileMacro& macro, bool* mac)
+    static MacroFileCode fileCode(const FileMacro& macro, bool* mac)
     {
-        auto utf16 = [](QByteArray data) {
-            if (data.startsWith("\xFF\xFE"))
-                data.remove(0, 2);
-            return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2);
-        };
         if (macro.find("UNICODE"))
-            return utf16(bytes);
+            return MacroFileCode::Unicode;
         const Directive* code = macro.find("CODE");
         const QString kind = code ? code->value.trimmed().toUpper() : QString();
         if (kind == QLatin1String("DOS"))
-            return encoding::decode(sources_.dosCodePage(), bytes);
+            return MacroFileCode::Dos;
         if (kind == QLatin1String("MAC")) {
             *mac = true;
-            return encoding::decode(sources_.macCodePage(), bytes);
+            return MacroFileCode::Mac;
         }
         if (kind == QLatin1String("UTF-7"))
-            return encoding::decode(65000, bytes);
+            return MacroFileCode::Utf7;
         if (kind == QLatin1String("UTF-8"))
-            return encoding::decode(65001, bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+            return MacroFileCode::Utf8;
         if (kind == QLatin1String("AUTO"))
-            return bytes.startsWith("\xFF\xFE") ? utf16(bytes) : encoding::decode(sources_.winCodePage(), bytes);
+            return MacroFileCode::Auto;
         if (kind == QLatin1String("WIN"))
-            return encoding::decode(sources_.systemCodePage(), bytes);
-        // No directive: files here are mostly UTF-8; take valid UTF-8 as such, anything else in
-        // the system code page, as the settings files are read.
-        if (encoding::isValidUtf8(bytes))
-            return encoding::decode(65001, bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-        return encoding::decode(sources_.systemCodePage(), bytes);
+            return MacroFileCode::Win;
+        return MacroFileCode::Default;
     }
 
     void report(const QString& message)

@@ -12,6 +12,18 @@
 
 namespace tessaron::textops {
 
+// The encoding a file macro asks for.
+enum class MacroFileCode {
+    Default,  // no directive: the system code page (UTF-8 when the file is valid UTF-8)
+    Win,      // the system code page, no conversion
+    Dos,      // the DOS row of the encoding table
+    Mac,      // the MAC row (lines end with CR alone)
+    Utf7,
+    Utf8,
+    Auto,     // UTF-16 after a byte-order mark FF FE, else the WIN row
+    Unicode,  // UTF-16
+};
+
 // Everything the expansion reads from outside; the default reads the settings, files, the
 // encoding in force and the platform's date format.
 class MacroSources {
@@ -21,24 +33,20 @@ public:
     // System, RTF and Unicode rows).
     virtual int documentCodePage() = 0;
     virtual int systemCodePage() = 0;
-    // Code pages of the DOS, MAC and WIN rows of the current encoding table.
-    virtual int dosCodePage() = 0;
-    virtual int macCodePage() = 0;
-    virtual int winCodePage() = 0;
     virtual QString shortDate() = 0;
     // The substitution list's entries (section "SubStr"), as loaded: no empty lines, trimmed.
     virtual QStringList substitutionEntries() = 0;
     virtual QString programFolder() = 0;
     virtual bool fileExists(const QString& path) = 0;
-    virtual Result<QByteArray> readFile(const QString& path) = 0;
+    // Reads a whole file as text (ReadTextFile) in the encoding its "<CODE:...>" or "<UNICODE>"
+    // directive names; a failure carries the message to show.
+    virtual Result<QString> readTextFile(const QString& path, MacroFileCode code) = 0;
     // Shows a failure (error box titled "Tessaron").
     virtual void showError(const QString& text) = 0;
 };
 
-// The process's sources; replaceable for tests and by the window once the encoding table exists.
+// The process's sources: the settings store, ReadTextFile and the encoding engine's state.
 MacroSources& defaultMacroSources();
-// Where the default sources take the current document's code page from (default: system ANSI).
-void setDocumentCodePageSource(std::function<int()> source);
 
 // The two process-wide modes: CrLfMode ("#cr#" gives CR LF) and ListJoinMode (table macros join
 // everything with ";"). On while a multi-replace entry runs, ListJoinMode also while find and

@@ -1,5 +1,6 @@
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
+#include "encoding/EncodingTable.h"
 #include "textops/LineOperations.h"
 #include "textops/TextMacros.h"
 
@@ -62,6 +63,35 @@ TEST_F(InstalledSources, FileMacrosReadThroughThePlatformAndReportFailures)
     EXPECT_EQ(platform.dialogs.shown[0].title, QStringLiteral("Tessaron"));
     EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(platform.dialogs.shown[0].text.contains(locked));
+}
+
+TEST_F(InstalledSources, FileEncodingsComeFromTheEncodingTable)
+{
+    platform.locale.locale = QStringLiteral("ru_RU");
+    encoding::EncodingEngine& engine = encoding::Encodings();
+    engine.BuildBaseTable();
+    ASSERT_TRUE(engine.SelectLanguageGroup(0));
+    writeBytes(dir.filePath(QStringLiteral("dos.txt")), "\x8F\xE0\xA8");             // "При" in 866
+    writeBytes(dir.filePath(QStringLiteral("ansi.txt")), "\xCF\xF0\xE8");            // "При" in 1251
+    writeBytes(dir.filePath(QStringLiteral("wide.txt")), QByteArray("\xFF\xFE\x2E\x04", 4));  // "Ю"
+    struct Case {
+        const char* macro;
+        const char16_t* expected;
+    } cases[] = {
+        {"#file:dos.txt<CODE:DOS>#", u"При"},
+        {"#file:ansi.txt#", u"При"},
+        {"#file:ansi.txt<CODE:WIN>#", u"При"},
+        {"#file:wide.txt<CODE:AUTO>#", u"Ю"},
+        {"#file:wide.txt<UNICODE>#", u"Ю"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandMacros(QString::fromLatin1(c.macro)), QString::fromUtf16(c.expected)) << c.macro;
+    // Character codes follow the document's encoding row; the Unicode rows use the system one.
+    engine.setCurrentEncoding(engine.FindEncodingByKind(encoding::KindDos));
+    EXPECT_EQ(ExpandMacros(QStringLiteral("#143#")), QStringLiteral("П"));
+    engine.setCurrentEncoding(encoding::kUnicodeRow);
+    EXPECT_EQ(ExpandMacros(QStringLiteral("#207#|#32#")), QStringLiteral("П| "));
+    engine.setCurrentEncoding(-1);
 }
 
 TEST_F(InstalledSources, PromptValuesAreRememberedInSetup)

@@ -1,5 +1,6 @@
 #include "textops/LineOperations.h"
 #include "textops/TextMacros.h"
+#include "encoding/CodePageConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,11 @@ public:
     QStringList entries;
     QStringList errors;
     QStringList unreadable;
+    QList<MacroFileCode> codes;
     int entryLoads = 0;
 
     int documentCodePage() override { return docCodePage; }
     int systemCodePage() override { return 1251; }
-    int dosCodePage() override { return 866; }
-    int macCodePage() override { return 10007; }
-    int winCodePage() override { return 1251; }
     QString shortDate() override { return QStringLiteral("12.12.2026"); }
     QStringList substitutionEntries() override
     {
@@ -34,14 +33,33 @@ public:
     }
     QString programFolder() override { return folder; }
     bool fileExists(const QString& path) override { return QFileInfo(path).isFile(); }
-    Result<QByteArray> readFile(const QString& path) override
+    // Decodes as ReadTextFile does for a Russian encoding table.
+    Result<QString> readTextFile(const QString& path, MacroFileCode code) override
     {
+        codes.append(code);
         if (unreadable.contains(QFileInfo(path).fileName()))
-            return Result<QByteArray>::failure(QStringLiteral("Permission denied"));
+            return Result<QString>::failure(QStringLiteral("Не удалось прочитать содержимое файла '%1'!\nPermission denied").arg(path));
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            return Result<QByteArray>::failure(f.errorString());
-        return Result<QByteArray>::success(f.readAll());
+            return Result<QString>::failure(f.errorString());
+        const QByteArray bytes = f.readAll();
+        auto utf16 = [&] {
+            const QByteArray body = bytes.startsWith("\xFF\xFE") ? bytes.mid(2) : bytes;
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()), body.size() / 2);
+        };
+        switch (code) {
+        case MacroFileCode::Default:
+            return Result<QString>::success(encoding::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : encoding::decode(1251, bytes));
+        case MacroFileCode::Win: return Result<QString>::success(encoding::decode(1251, bytes));
+        case MacroFileCode::Dos: return Result<QString>::success(encoding::decode(866, bytes));
+        case MacroFileCode::Mac: return Result<QString>::success(encoding::decode(10007, bytes));
+        case MacroFileCode::Utf7: return Result<QString>::success(encoding::decode(65000, bytes));
+        case MacroFileCode::Utf8: return Result<QString>::success(QString::fromUtf8(bytes));
+        case MacroFileCode::Auto:
+            return Result<QString>::success(bytes.startsWith("\xFF\xFE") ? utf16() : encoding::decode(1251, bytes));
+        case MacroFileCode::Unicode: return Result<QString>::success(utf16());
+        }
+        return Result<QString>::failure(QString());
     }
     void showError(const QString& text) override { errors.append(text); }
 };
