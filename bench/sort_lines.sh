@@ -15,3 +15,6 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bin/bench_sort_lines" "$lines" "$work"
+if [ -x "$build/bin/bench_undo_sort_gui" ]; then
+    QT_QPA_PLATFORM=offscreen "$build/bin/bench_undo_sort_gui" "$lines" 2>/dev/null
+fi

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -243,5 +244,22 @@ TEST_F(TextMacros, StoredPromptFormExpandsBack)
         if (v == QStringLiteral("a#b"))
             continue;  // a lone "#" in a value is not a macro and stays
         EXPECT_EQ(show(ExpandMacros(toStoredPromptForm(v), sources)), show(expected)) << show(v);
+    }
+}
+
+TEST_F(TextMacros, RandomTextsNeverCrashOrGrowWithoutBound)
+{
+    // Texts made of the characters that matter to the scanner; without aliases or files the
+    // result can only grow through character-code repeats, which are capped.
+    const char16_t alphabet[] = u"##  *13crtab45x:<>file";
+    QRandomGenerator random(7);
+    sources.entries = {QStringLiteral("x=#x##x#"), QStringLiteral("cr1=#cr#")};
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = random.bounded(40);
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+        const QString result = ExpandMacros(text, sources);
+        EXPECT_LE(result.size(), qsizetype(text.size()) * 100 + 1000) << show(text);
     }
 }
