@@ -4,6 +4,7 @@
 // sure the ru_RU.UTF-8 locale exists.
 #include "platform/ScriptedServices.h"
 #include "textops/LineOperations.h"
+#include "textops/TextTransformCommands.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,6 +114,17 @@ int main(int argc, char** argv)
     const auto trimmed = textops::transformLines(textops::LineOp::TrimTrailing, editorText, true);
     const double trim = seconds(timer);
 
+    // The case and layout commands over the same text (they have no peer; shown against the sort).
+    const textops::LayoutPair layouts = textops::makeLayoutPair(QStringLiteral("ru"));
+    double transforms[5] = {};
+    for (int kind = 0; kind < 5; ++kind) {
+        timer.restart();
+        const QString out = textops::transformText(textops::TextTransform(kind), editorText, layouts, "ru_RU");
+        transforms[kind] = seconds(timer);
+        if (out.isEmpty())
+            return 2;
+    }
+
     // File to file, as GNU sort does it: read, decode, sort, encode, write.
     timer.restart();
     {
@@ -135,5 +147,8 @@ int main(int argc, char** argv)
     std::printf("dedupe/sort ratio %.2f (%.2f s, %lld lines kept)\n", dedupe / ours, dedupe,
                 (long long)(unique.value.count(QLatin1Char('\r')) + 1));
     std::printf("trim/sort ratio %.2f (%.2f s)\n", trim / ours, trim);
+    const char* names[5] = {"lower", "upper", "capitalised words", "inverted case", "layout inversion"};
+    for (int kind = 0; kind < 5; ++kind)
+        std::printf("%s/sort ratio %.2f (%.2f s)\n", names[kind], transforms[kind] / ours, transforms[kind]);
     return 0;
 }

@@ -67,25 +67,31 @@ QString capitaliseFirst(QStringView text, const QByteArray& locale)
 
 QString capitaliseWords(QStringView text, const QByteArray& locale)
 {
-    // Lower-case everything once, then upper-case each word's first character.
+    // Everything in lower case in one pass, then the first character of each word in upper case.
+    // The word delimiters are ASCII and survive the case mapping unchanged.
+    const QString lowered = toLowerCase(text, locale);
     QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
+    out.reserve(lowered.size());
     bool atWordStart = true;
-    while (i < text.size()) {
-        if (startsWord(text[i])) {
-            out += text[i];
+    for (qsizetype i = 0; i < lowered.size(); ++i) {
+        const QChar c = lowered[i];
+        if (startsWord(c)) {
+            out += c;
             atWordStart = true;
-            ++i;
             continue;
         }
-        qsizetype end = i;
-        while (end < text.size() && !startsWord(text[end]))
-            ++end;
-        out += atWordStart ? capitaliseFirst(text.sliced(i, end - i), locale)
-                           : toLowerCase(text.sliced(i, end - i), locale);
+        if (!atWordStart) {
+            out += c;
+            continue;
+        }
         atWordStart = false;
-        i = end;
+        if (c.unicode() < 0x80) {
+            out += QChar(c.unicode() >= u'a' && c.unicode() <= u'z' ? c.unicode() - 32 : c.unicode());
+            continue;
+        }
+        const qsizetype n = (c.isHighSurrogate() && i + 1 < lowered.size() && lowered[i + 1].isLowSurrogate()) ? 2 : 1;
+        out += toUpperCase(QStringView(lowered).sliced(i, n), locale);
+        i += n - 1;
     }
     return out;
 }

@@ -56,9 +56,19 @@ char32_t shiftCounterpart(char32_t c)
     }
 }
 
+void appendCodePoint(QString& out, char32_t c)
+{
+    if (c < 0x10000)
+        out += QChar(char16_t(c));
+    else
+        out += QString::fromUcs4(&c, 1);
+}
+
 QString fromCodePoint(char32_t c)
 {
-    return QString::fromUcs4(&c, 1);
+    QString s;
+    appendCodePoint(s, c);
+    return s;
 }
 
 }  // namespace
@@ -82,6 +92,8 @@ KeyboardTable KeyboardTable::compile(const QString& layout, const QString& varia
     const xkb_mod_mask_t shift = shiftIndex == XKB_MOD_INVALID ? 0 : (xkb_mod_mask_t(1) << shiftIndex);
     const xkb_keycode_t min = xkb_keymap_min_keycode(keymap.get());
     const xkb_keycode_t max = xkb_keymap_max_keycode(keymap.get());
+    table.keys_.assign(size_t(max) + 1, {0, 0});
+    bool any = false;
     for (xkb_keycode_t key = min; key <= max && key != 0; ++key) {
         if (xkb_keymap_num_layouts_for_key(keymap.get(), key) == 0)
             continue;
@@ -90,17 +102,27 @@ KeyboardTable KeyboardTable::compile(const QString& layout, const QString& varia
             plain = characterAt(keymap.get(), key, 0);
         if (shift && xkb_keymap_num_levels_for_key(keymap.get(), key, 0) > 1 && levelReachedWith(keymap.get(), key, 1, shift))
             shifted = characterAt(keymap.get(), key, 1);
-        if (!plain && !shifted)
-            continue;
         table.keys_[key] = {plain, shifted};
+        any = any || plain || shifted;
+    }
+    if (!any) {
+        table.keys_.clear();
+        return table;
     }
     // The unshifted level wins over the shifted one, then the lowest key (the main block before
     // the keypad).
+    table.bmp_.assign(0x10000, 0);
     for (int level = 0; level < 2; ++level) {
-        for (const auto& [key, chars] : table.keys_) {
-            const char32_t c = level == 0 ? chars.first : chars.second;
-            if (c)
-                table.byChar_.emplace(c, KeyLevel{key, level});
+        for (size_t key = 0; key < table.keys_.size(); ++key) {
+            const char32_t c = level == 0 ? table.keys_[key].first : table.keys_[key].second;
+            if (!c)
+                continue;
+            if (c < 0x10000) {
+                if (!table.bmp_[c])
+                    table.bmp_[c] = (quint32(key) << 1 | quint32(level)) + 1;
+            } else {
+                table.beyondBmp_.emplace(c, KeyLevel{quint32(key), level});
+            }
         }
     }
     return table;
@@ -108,18 +130,23 @@ KeyboardTable KeyboardTable::compile(const QString& layout, const QString& varia
 
 std::optional<KeyboardTable::KeyLevel> KeyboardTable::find(char32_t c) const
 {
-    auto it = byChar_.find(c);
-    if (it == byChar_.end())
+    if (c < 0x10000) {
+        if (bmp_.empty() || !bmp_[c])
+            return std::nullopt;
+        const quint32 v = bmp_[c] - 1;
+        return KeyLevel{v >> 1, int(v & 1)};
+    }
+    auto it = beyondBmp_.find(c);
+    if (it == beyondBmp_.end())
         return std::nullopt;
     return it->second;
 }
 
 char32_t KeyboardTable::at(quint32 key, int level) const
 {
-    auto it = keys_.find(key);
-    if (it == keys_.end())
+    if (key >= keys_.size())
         return 0;
-    return level == 0 ? it->second.first : it->second.second;
+    return level == 0 ? keys_[key].first : keys_[key].second;
 }
 
 QString chooseSecondLayout(const std::vector<platform::KeyboardLayout>& installed, const QString& locale,
@@ -202,7 +229,7 @@ QString invertLayout(QStringView text, const LayoutPair& layouts)
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = char32_t(codePoints[i]);
         if (c == '\r' || c == '\n') {
-            out += QChar(c);
+            appendCodePoint(out, c);
             continue;
         }
         const bool fromSecond = c >= 128 || direction[size_t(i)] > 0;
@@ -211,11 +238,11 @@ QString invertLayout(QStringView text, const LayoutPair& layouts)
         const auto found = source.find(c);
         const char32_t plain = found ? target.at(found->key, 0) : 0;
         if (!plain) {
-            out += fromCodePoint(c);
+            appendCodePoint(out, c);
             continue;
         }
         if (found->level == 0) {
-            out += fromCodePoint(plain);
+            appendCodePoint(out, plain);
             continue;
         }
         // Typed with Shift: letters become the capital of the target letter; other keys give
@@ -223,9 +250,12 @@ QString invertLayout(QStringView text, const LayoutPair& layouts)
         const char32_t shifted = target.at(found->key, 1);
         if (u_isalpha(UChar32(plain)) || !shifted) {
             const char32_t counterpart = shiftCounterpart(plain);
-            out += counterpart ? fromCodePoint(counterpart) : QString::fromUcs4(&plain, 1).toUpper();
+            if (counterpart)
+                appendCodePoint(out, counterpart);
+            else
+                appendCodePoint(out, char32_t(u_toupper(UChar32(plain))));
         } else {
-            out += fromCodePoint(shifted);
+            appendCodePoint(out, shifted);
         }
     }
     return out;
@@ -233,15 +263,24 @@ QString invertLayout(QStringView text, const LayoutPair& layouts)
 
 QString invertCase(QStringView text, const LayoutPair& layouts, const QByteArray& locale)
 {
+    // Letters whose case mapping depends on the language (Turkish and Azeri dotted i, Lithuanian
+    // accents) go through the locale's full mapping; the others through the simple per-character one.
+    const QByteArray language = locale.left(2).toLower();
+    const bool localeSpecific = language == "tr" || language == "az" || language == "lt";
     QString out;
     out.reserve(text.size());
     const QList<uint> codePoints = text.toUcs4();
     for (uint u : codePoints) {
         const char32_t c = char32_t(u);
-        const QString one = fromCodePoint(c);
         const KeyboardTable& layout = c >= 128 ? layouts.second : layouts.english;
         const auto found = layout.find(c);
-        out += found && found->level == 1 ? toLowerCase(one, locale) : toUpperCase(one, locale);
+        const bool lower = found && found->level == 1;
+        if (localeSpecific) {
+            const QString one = fromCodePoint(c);
+            out += lower ? toLowerCase(one, locale) : toUpperCase(one, locale);
+        } else {
+            appendCodePoint(out, char32_t(lower ? u_tolower(UChar32(c)) : u_toupper(UChar32(c))));
+        }
     }
     return out;
 }

@@ -26,7 +26,7 @@ public:
     // Compiles the layout from the installed xkb data; an empty table when it does not exist.
     static KeyboardTable compile(const QString& layout, const QString& variant = {});
 
-    bool isEmpty() const { return keys_.empty(); }
+    bool isEmpty() const { return bmp_.empty() && beyondBmp_.empty(); }
     const QString& name() const { return name_; }
     // The key and level that type `c`: the unshifted level first, then the lowest key.
     std::optional<KeyLevel> find(char32_t c) const;
@@ -35,8 +35,9 @@ public:
 
 private:
     QString name_;
-    std::map<quint32, std::pair<char32_t, char32_t>> keys_;
-    std::map<char32_t, KeyLevel> byChar_;
+    std::vector<std::pair<char32_t, char32_t>> keys_;  // by keycode: unshifted, shifted
+    std::vector<quint32> bmp_;                          // by character: (key << 1 | level) + 1, 0 = none
+    std::map<char32_t, KeyLevel> beyondBmp_;
 };
 
 // The pair of layouts: EnglishLayout (US) and SecondLayout.
