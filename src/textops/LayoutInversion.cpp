@@ -266,7 +266,7 @@ QString invertCase(QStringView text, const LayoutPair& layouts, const QByteArray
     // Letters whose case mapping depends on the language (Turkish and Azeri dotted i, Lithuanian
     // accents) go through the locale's full mapping; the others through the simple per-character one.
     const QByteArray language = locale.left(2).toLower();
-    const bool localeSpecific = language == "tr" || language == "az" || language == "lt";
+    const bool localeDependent = language == "tr" || language == "az" || language == "lt";
     QString out;
     out.reserve(text.size());
     const QList<uint> codePoints = text.toUcs4();
@@ -275,7 +275,7 @@ QString invertCase(QStringView text, const LayoutPair& layouts, const QByteArray
         const KeyboardTable& layout = c >= 128 ? layouts.second : layouts.english;
         const auto found = layout.find(c);
         const bool lower = found && found->level == 1;
-        if (localeSpecific) {
+        if (localeDependent) {
             const QString one = fromCodePoint(c);
             out += lower ? toLowerCase(one, locale) : toUpperCase(one, locale);
         } else {
