@@ -40,7 +40,7 @@ InterruptCheck escapeInterrupt();
 // CR LF; when `endsWithBreak` the text's final break ends the last processed line (the empty
 // piece after it is not a line). The result separates lines with CR and has a CR after the
 // last line only when `endsWithBreak`. `given` is the text of codes 3, 4, 10 and 11.
-// Returns nullopt-like failure (ok = false) only when interrupted.
+// Fails (ok = false, nothing to show) only when `interrupted` stopped the work.
 Result<QString> transformLines(LineOp code, QStringView text, bool endsWithBreak, QStringView given = {},
                                const InterruptCheck& interrupted = {});
 
