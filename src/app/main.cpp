@@ -74,6 +74,8 @@ int main(int argc, char** argv)
     hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
     hooks.writeActiveProfile = [&profiles] { profiles.StoreLastGroup(); };
 
+    window.commands().setHandler(u"mnu_Quit", [&window](int) { window.close(); });
+
     app::Lifecycle life(window, document, hooks);
     lifecycle = &life;
     window.onFirstActivation = [&life] { life.FirstActivation(); };
