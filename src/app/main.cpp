@@ -1,13 +1,17 @@
-// Process entry of the editor.
+// Process entry of the editor: the window, its document and the life cycle wired together.
 #include "app/CommandLine.h"
 #include "app/CommandRegistry.h"
+#include "app/ProfileMenu.h"
 #include "app/Startup.h"
 #include "app/ui/DocumentStandIn.h"
 #include "app/ui/MainWindow.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
+#include "settings/MessageBox.h"
 #include "settings/Messages.h"
+#include "settings/Profiles.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
@@ -46,23 +50,42 @@ int main(int argc, char** argv)
     app::DocumentStandIn document(window);
     window.captionText = [&document] { return document.captionText(); };
 
+    app::Lifecycle* lifecycle = nullptr;
+    settings::ProfileHost profileHost;
+    profileHost.reload = [&lifecycle](const QString& path) { lifecycle->ReloadSettings(path); };
+    profileHost.confirmDiscard = [&document] {
+        const app::DiscardAnswer answer = document.confirmDiscard();
+        return answer == app::DiscardAnswer::No || (answer == app::DiscardAnswer::Yes && document.save());
+    };
+    profileHost.freezeDrawing = [&window](bool frozen) { window.freezeDrawing(frozen); };
+    profileHost.profileChanged = [&window] { window.refreshCaption(); };
+    settings::ProfileSwitcher profiles(settings::Settings(), profileHost);
+
     app::LifecycleHooks hooks;
+    hooks.chooseActiveSettings = [&profiles](const app::CommandLineRequest& request, const QString& mainPath) {
+        const bool useLastGroup = request.path.isEmpty() || request.kind == app::RequestKind::Report;
+        const settings::ProfileChoice choice = profiles.ChooseProfileAtStart(useLastGroup, request.path);
+        return choice.path.isEmpty() ? mainPath : choice.path;
+    };
     hooks.loadLanguage = [](const QString& fileLng) { settings::LoadLanguage(fileLng); };
     hooks.message = [](const QString& list, int index) { return settings::GetMessage(list, index); };
+    hooks.showError = [](const QString& text) { settings::ShowError(text); };
+    hooks.buildProfileMenu = [&window, &profiles] { app::InstallProfileMenu(window.commands(), profiles); };
     hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
-    hooks.showError = [](const QString& text) {
-        platform::services().dialogs->messageBox(QStringLiteral("Tessaron"), text, platform::MessageIcon::Error,
-                                                 platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-    };
-    app::Lifecycle lifecycle(window, document, hooks);
-    window.onFirstActivation = [&lifecycle] { lifecycle.FirstActivation(); };
-    window.onCloseRequest = [&lifecycle] {
-        if (!lifecycle.CanClose())
+    hooks.writeActiveProfile = [&profiles] { profiles.StoreLastGroup(); };
+
+    window.commands().setHandler(u"mnu_Quit", [&window](int) { window.close(); });
+
+    app::Lifecycle life(window, document, hooks);
+    lifecycle = &life;
+    window.onFirstActivation = [&life] { life.FirstActivation(); };
+    window.onCloseRequest = [&life] {
+        if (!life.CanClose())
             return false;
-        lifecycle.ShutDown();
+        life.ShutDown();
         return true;
     };
-    lifecycle.Load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
+    life.Load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
     window.show();
     return application.exec();
 }

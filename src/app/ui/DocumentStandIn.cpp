@@ -3,6 +3,8 @@
 #include "app/ui/MainWindow.h"
 #include "encoding/CodePageConverter.h"
 #include "platform/Platform.h"
+#include "settings/MessageBox.h"
+#include "settings/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,15 +13,8 @@
 
 namespace tessaron::app {
 
-namespace {
-
-void showMessage(const QString& text, platform::MessageIcon icon)
-{
-    if (auto* dialogs = platform::services().dialogs)
-        dialogs->messageBox(QStringLiteral("Tessaron"), text, icon, platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-}
-
-}  // namespace
+using settings::FormatMessage;
+using settings::GetMessage;
 
 DocumentStandIn::DocumentStandIn(MainWindow& window)
     : window_(window)
@@ -31,13 +26,12 @@ OpenOutcome DocumentStandIn::openDocument(const QString& path, bool edit)
     auto* files = platform::services().files;
     const platform::FileAttributes attributes = files->attributes(path);
     if (!attributes.exists || attributes.isDirectory) {
-        showMessage(QStringLiteral("Файл '%1' не найден!").arg(path), platform::MessageIcon::Warning);
+        settings::ShowWarning(FormatMessage(GetMessage(u"Msg_3", 0), path));
         return OpenOutcome::NotFound;
     }
     auto bytes = files->readAll(path);
     if (!bytes) {
-        showMessage(QStringLiteral("Ошибка при открытии файла '%1' !").arg(path) + QLatin1Char('\n') + bytes.status.message,
-                    platform::MessageIcon::Error);
+        settings::ShowError(settings::WithSystemReason(FormatMessage(GetMessage(u"Msg_3", 10), path), bytes.status.message));
         return OpenOutcome::Unreadable;
     }
     const QString text = encoding::isValidUtf8(bytes.value)
@@ -50,7 +44,7 @@ OpenOutcome DocumentStandIn::openDocument(const QString& path, bool edit)
     folder_ = info.absolutePath();
     extension_ = info.suffix();
     edit_ = edit;
-    window_.modeLabel()->setText(edit ? QStringLiteral("Правка текстового документа") : QStringLiteral("Просмотр текстового документа"));
+    window_.modeLabel()->setText(GetMessage(u"Msg_0", edit ? 3 : 4));
     return OpenOutcome::Opened;
 }
 
@@ -59,10 +53,10 @@ void DocumentStandIn::newDocument(const QString& extension, bool edit)
     window_.textView()->clear();
     fullPath_.clear();
     extension_ = extension;
-    fileName_ = QStringLiteral("Безымянный.") + extension;
+    fileName_ = GetMessage(u"Msg_3", 5) + extension;
     folder_.clear();
     edit_ = edit;
-    window_.modeLabel()->setText(edit ? QStringLiteral("Ввод нового текста") : QStringLiteral("Просмотр текстового документа"));
+    window_.modeLabel()->setText(GetMessage(u"Msg_0", edit ? 5 : 4));
 }
 
 QString DocumentStandIn::folder()
