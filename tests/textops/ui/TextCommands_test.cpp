@@ -1,0 +1,322 @@
+// The text commands on the real editor control: the text adapter against the in-memory target,
+// every line tool and text transform undone and redone as one step, keys, and bad input.
+#include "app/CommandRegistry.h"
+#include "editor/ui/EditorAdapters.h"
+#include "editor/ui/HSRichEdit.h"
+#include "platform/LatinKeys.h"
+#include "platform/ScriptedServices.h"
+#include "settings/SettingsStore.h"
+#include "textops/ui/TextCommandsWiring.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tessaron;
+using namespace tessaron::textops;
+using editor::HSRichEdit;
+using editor::SF_TEXT;
+
+namespace {
+
+std::string show(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    s.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return s.toStdString();
+}
+
+class TextCommandsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    platform::ScriptedPlatform platform{dir.path()};
+    app::CommandRegistry registry;
+    HSRichEdit edit;
+    std::vector<QString> statuses;
+    int changes = 0;
+    std::unique_ptr<TextCommands> commands;
+
+    void SetUp() override
+    {
+        platform::resetLatinLayout();
+        const QString ini = dir.filePath(QStringLiteral("Tessaron.ini"));
+        settings::Settings().setMainPath(ini);
+        settings::Settings().setActivePath(ini);
+        edit.resize(600, 400);
+        edit.show();
+        TextCommandsHost host;
+        host.status = [this](const QString& text) { statuses.push_back(text); };
+        host.changed = [this] { ++changes; };
+        commands = InstallTextCommands(registry, edit, host);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        platform::resetLatinLayout();
+    }
+
+    // A freshly opened text: nothing to undo, the log starts over.
+    void open(const QString& text, qint64 selStart = 0, qint64 selEnd = 0)
+    {
+        edit.SetText(SF_TEXT, text);
+        edit.EmptyUndoBuffer();
+        commands->resetChanges();
+        edit.SetSelection(selStart, selEnd);
+        QApplication::processEvents();
+    }
+    QString text() { return edit.TextInRange(0, -1); }
+    bool trigger(const char16_t* name, int index = -1) { return registry.trigger(registry.find(name, index)); }
+    bool enabled(const char16_t* name) { return registry.item(registry.find(name))->enabled; }
+
+    void key(int qtKey, Qt::KeyboardModifiers mods, const QString& typed = {}, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, typed, autoRepeat);
+        QApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, mods, typed, autoRepeat);
+        QApplication::sendEvent(&edit, &release);
+    }
+};
+
+// ---- The text adapter ----
+
+TEST_F(TextCommandsTest, AdapterAgreesWithTheStringTarget)
+{
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"empty", QString()},
+        {"one line", QStringLiteral("abc")},
+        {"LF, last line without break", QStringLiteral("a\nbb\n\nccc")},
+        {"CR LF, break at the end", QStringLiteral("a\r\nbb\r\n\r\n")},
+        {"tabs and Cyrillic", QStringLiteral("\tпривет\n  мир\t\n")},
+        {"long line that wraps", QString(3000, QLatin1Char('x')) + QStringLiteral("\nend")},
+    };
+    edit.SetViewMode(1);  // wrapped display lines must not count as paragraphs
+    for (const Case& c : cases) {
+        open(c.text);
+        StringTarget expected(c.text);
+        editor::EditorTextTarget target(edit);
+        ASSERT_EQ(target.textLength(), expected.textLength()) << c.name;
+        EXPECT_EQ(show(target.textInRange(0, target.textLength())), show(expected.text())) << c.name;
+        ASSERT_EQ(target.paragraphCount(), expected.paragraphCount()) << c.name;
+        for (qint64 p = 0; p <= expected.textLength(); ++p)
+            EXPECT_EQ(target.paragraphFromPosition(p), expected.paragraphFromPosition(p)) << c.name << " at " << p;
+        for (qint64 k = 0; k < expected.paragraphCount(); ++k)
+            EXPECT_EQ(target.paragraphStart(k), expected.paragraphStart(k)) << c.name << " paragraph " << k;
+        // InsertSelText with each break style, selecting the insertion.
+        target.setSelection(0, 0);
+        expected.setSelection(0, 0);
+        target.replaceSelection(QStringLiteral("x\r\ny\rz\n"), true);
+        expected.replaceSelection(QStringLiteral("x\r\ny\rz\n"), true);
+        EXPECT_EQ(show(text()), show(expected.text())) << c.name;
+        EXPECT_EQ(target.selection().start, expected.selection().start) << c.name;
+        EXPECT_EQ(target.selection().end, expected.selection().end) << c.name;
+    }
+    edit.SetViewMode(0);
+}
+
+TEST_F(TextCommandsTest, UndoAdapterLineStarts)
+{
+    open(QStringLiteral("ab\ncd\n"));
+    editor::EditorUndoAdapter undo(edit);
+    for (qint64 p : {0, 3, 6})
+        EXPECT_TRUE(undo.isLineStart(p)) << p;
+    for (qint64 p : {1, 2, 4})
+        EXPECT_FALSE(undo.isLineStart(p)) << p;
+    EXPECT_EQ(undo.lineFromPosition(4), 1);
+}
+
+// ---- One undo restores each command's text exactly, one redo reapplies it ----
+
+TEST_F(TextCommandsTest, EveryLineToolUndoesAndRedoesInOneStep)
+{
+    const QString original = QStringLiteral("  b line\t \n\na Line  \n\tc\nb line\nlast");
+    // Menu index → whether the tool changes this text with everything selected.
+    const int lineItems[] = {3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 17, 19, 20, 21, 22};
+    for (int index : lineItems) {
+        open(original, 0, original.size());
+        if (index >= 12 && index <= 15)
+            platform.dialogs.inputs.push_back(index == 12 || index == 14 ? QStringLiteral("#32#>#Tab#")
+                                                                          : QStringLiteral("  "));
+        ASSERT_TRUE(trigger(u"mnu_StrEdit", index)) << "item " << index;
+        const QString after = text();
+        EXPECT_NE(show(after), show(StringTarget::toPositionForm(original))) << "item " << index;
+        EXPECT_TRUE(enabled(u"mnu_Undo")) << "item " << index;
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << "item " << index;
+        EXPECT_EQ(show(text()), show(StringTarget::toPositionForm(original))) << "item " << index;
+        EXPECT_FALSE(enabled(u"mnu_Undo")) << "item " << index;
+        ASSERT_TRUE(trigger(u"mnu_Redo")) << "item " << index;
+        EXPECT_EQ(show(text()), show(after)) << "item " << index;
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << "item " << index;
+        EXPECT_EQ(show(text()), show(StringTarget::toPositionForm(original))) << "item " << index;
+    }
+}
+
+TEST_F(TextCommandsTest, EveryTransformUndoesAndRedoesInOneStep)
+{
+    const QString original = QStringLiteral("Ghbdtn? vbh!\nпРИВЕТ World");
+    const char* expected[] = {"ghbdtn? vbh!\\rпривет world", "GHBDTN? VBH!\\rПРИВЕТ WORLD",
+                              "Ghbdtn? Vbh!\\rПривет World", "gHBDTN? VBH!\\rПривет wORLD",
+                              "Привет, мир!\\rGHBDTN World"};
+    for (int index = 0; index < 5; ++index) {
+        open(original, 0, original.size());
+        ASSERT_TRUE(trigger(u"mnu_OtherS", index)) << "item " << index;
+        const QString after = text();
+        if (index != 4)
+            EXPECT_EQ(show(after), expected[index]) << "item " << index;
+        else
+            EXPECT_TRUE(after.startsWith(QStringLiteral("Привет, мир!\r"))) << show(after);
+        trigger(u"mnu_Undo");
+        EXPECT_EQ(show(text()), show(StringTarget::toPositionForm(original))) << "item " << index;
+        int64_t s = -1, e = -1;
+        edit.GetSelection(s, e);
+        EXPECT_EQ(s, 0) << "item " << index;
+        EXPECT_EQ(e, original.size()) << "item " << index;
+        trigger(u"mnu_Redo");
+        EXPECT_EQ(show(text()), show(after)) << "item " << index;
+    }
+}
+
+TEST_F(TextCommandsTest, TransformWithoutSelectionAsksFirst)
+{
+    open(QStringLiteral("abc"), 1, 1);
+    platform.dialogs.answers.push_back(platform::MessageAnswer::No);
+    EXPECT_FALSE(trigger(u"mnu_OtherS", 1) && text() != QStringLiteral("abc"));
+    EXPECT_EQ(text(), QStringLiteral("abc"));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(platform.dialogs.shown[0].text.startsWith(QStringLiteral("Не выделен текст для выполнения операции!")));
+    platform.dialogs.answers.push_back(platform::MessageAnswer::Yes);
+    trigger(u"mnu_OtherS", 1);
+    EXPECT_EQ(text(), QStringLiteral("ABC"));
+}
+
+TEST_F(TextCommandsTest, TypedCharactersUndoOneAtATime)
+{
+    open(QString());
+    edit.setFocus();
+    for (const char* c : {"a", "b", "c"})
+        key(Qt::Key_A + (c[0] - 'a'), Qt::NoModifier, QString::fromLatin1(c));
+    ASSERT_EQ(text(), QStringLiteral("abc"));
+    for (const char* left : {"ab", "a", ""}) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(text(), QString::fromLatin1(left));
+    }
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), QStringLiteral("a"));
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_FALSE(enabled(u"mnu_Redo"));
+}
+
+TEST_F(TextCommandsTest, MarksFollowACommandAndItsUndo)
+{
+    open(QStringLiteral("bb\naa\nzz"), 0, 5);
+    editor::Mark mark;
+    mark.position = 7;  // inside "zz", after the sorted lines
+    mark.restorePosition = 7;
+    mark.line = 3;
+    commands->marks().add(mark);
+    trigger(u"mnu_StrEdit", 7);  // decrease indent: nothing to remove
+    trigger(u"mnu_StrEdit", 6);  // increase indent of both lines: two characters before the mark
+    EXPECT_EQ(text(), QStringLiteral("\tbb\r\taa\rzz"));
+    ASSERT_EQ(commands->marks().marks().size(), 1u);
+    EXPECT_EQ(commands->marks().marks()[0].position, 9);
+    trigger(u"mnu_Undo");
+    EXPECT_EQ(text(), QStringLiteral("bb\raa\rzz"));
+    EXPECT_EQ(commands->marks().marks()[0].position, 7);
+}
+
+// ---- Keys ----
+
+TEST_F(TextCommandsTest, LineToolKeys)
+{
+    open(QStringLiteral("one two\nthree"), 0, 13);
+    edit.setFocus();
+    key(Qt::Key_5, Qt::AltModifier, QStringLiteral("5"));
+    EXPECT_EQ(text(), QStringLiteral("One two\rThree"));
+    key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(text(), QStringLiteral("\tOne two\r\tThree"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(text(), QStringLiteral("One two\rThree"));
+    // Tab on a part of one line types a tab.
+    edit.SetSelection(3, 4);
+    key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(text(), QStringLiteral("One\ttwo\rThree"));
+    edit.SetSelection(0, 0);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("Three"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("One\ttwo\rThree"));
+}
+
+TEST_F(TextCommandsTest, CtrlIInvertsOncePerPress)
+{
+    open(QStringLiteral("Ghbdtn"), 0, 6);
+    edit.setFocus();
+    key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("Привет"));
+    key(Qt::Key_I, Qt::ControlModifier, {}, true);  // the key held down
+    EXPECT_EQ(text(), QStringLiteral("Привет"));
+    key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("Ghbdtn"));
+    // Read-only text is left alone.
+    edit.SetReadOnly(true);
+    key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("Ghbdtn"));
+}
+
+// ---- Bad input ----
+
+TEST_F(TextCommandsTest, EscapeStopsALongSortAndLeavesNothingToUndo)
+{
+    QString lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += QString::number(200000 - i) + QLatin1Char('\n');
+    open(lines, 0, lines.size());
+    const QString before = text();
+    platform.keys.escapeAfterPolls = 2;
+    trigger(u"mnu_StrEdit", 19);
+    EXPECT_EQ(text(), before);
+    EXPECT_FALSE(edit.CanUndo());
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), QStringLiteral("Операция прервана, текст не изменен."));
+}
+
+TEST_F(TextCommandsTest, MillionEmptyLines)
+{
+    const QString empties(1000000, QLatin1Char('\n'));
+    for (int index : {8, 21, 17}) {
+        open(empties, 0, empties.size());
+        trigger(u"mnu_StrEdit", index);
+        EXPECT_EQ(edit.TextLength(true), index == 8 ? 0 : 1000000) << "item " << index;
+        if (edit.CanUndo()) {
+            trigger(u"mnu_Undo");
+            EXPECT_EQ(edit.TextLength(true), 1000000) << "item " << index;
+        }
+    }
+}
+
+TEST_F(TextCommandsTest, HugeSingleLineSortsToItself)
+{
+    const QString line(200 * 1000 * 1000, QLatin1Char('x'));
+    open(line, 0, line.size());
+    trigger(u"mnu_StrEdit", 22);
+    EXPECT_EQ(edit.TextLength(true), line.size());
+    EXPECT_FALSE(edit.CanUndo());  // nothing moved, nothing replaced
+}
+
+TEST_F(TextCommandsTest, UnbalancedHashesInAPromptStayAsWritten)
+{
+    open(QStringLiteral("a\nb"), 0, 3);
+    platform.dialogs.inputs.push_back(QStringLiteral("#x#32#"));
+    trigger(u"mnu_StrEdit", 12);
+    EXPECT_EQ(show(text()), show(QStringLiteral("#x a\r#x b")));
+    trigger(u"mnu_Undo");
+    EXPECT_EQ(text(), QStringLiteral("a\rb"));
+}
+
+}  // namespace
