@@ -2,8 +2,9 @@
 #include "app/CommandLine.h"
 #include "app/CommandRegistry.h"
 #include "app/Startup.h"
-#include "app/ui/DocumentStandIn.h"
 #include "app/ui/MainWindow.h"
+#include "documents/ui/DocumentWindow.h"
+#include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
@@ -43,19 +44,23 @@ int main(int argc, char** argv)
     settings::installQtFocusKeeper();
 
     app::MainWindow window;
-    app::DocumentStandIn document(window);
-    window.captionText = [&document] { return document.captionText(); };
+    documents::DocumentWindow documentWindow(window);
+    documents::Document& document = documentWindow.document();
 
     app::LifecycleHooks hooks;
     hooks.loadLanguage = [](const QString& fileLng) { settings::LoadLanguage(fileLng); };
     hooks.message = [](const QString& list, int index) { return settings::GetMessage(list, index); };
     hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
+    hooks.applyFeatureSettings = [] { encoding::StartEncodings(encoding::Encodings()); };
     hooks.showError = [](const QString& text) {
         platform::services().dialogs->messageBox(QStringLiteral("Tessaron"), text, platform::MessageIcon::Error,
                                                  platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     };
     app::Lifecycle lifecycle(window, document, hooks);
-    window.onFirstActivation = [&lifecycle] { lifecycle.FirstActivation(); };
+    window.onFirstActivation = [&lifecycle, &document] {
+        lifecycle.FirstActivation();
+        document.setStartupComplete(true);
+    };
     window.onCloseRequest = [&lifecycle] {
         if (!lifecycle.CanClose())
             return false;
