@@ -3,8 +3,9 @@
 #include "app/CommandRegistry.h"
 #include "app/ProfileMenu.h"
 #include "app/Startup.h"
-#include "app/ui/DocumentStandIn.h"
 #include "app/ui/MainWindow.h"
+#include "documents/ui/DocumentWindow.h"
+#include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
@@ -13,6 +14,7 @@
 #include "settings/Profiles.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/QtFocusKeeper.h"
+#include "textops/ui/TextCommandsWiring.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,8 +49,12 @@ int main(int argc, char** argv)
     settings::installQtFocusKeeper();
 
     app::MainWindow window;
-    app::DocumentStandIn document(window);
-    window.captionText = [&document] { return document.captionText(); };
+    documents::DocumentWindow documentWindow(window);
+    documents::Document& document = documentWindow.document();
+    textops::TextCommandsHost textHost{&documentWindow, &documentWindow, window.menus(), {}, {}};
+    textHost.status = [&documentWindow](const QString& text) { documentWindow.setStatusText(text); };
+    const auto textCommands = textops::InstallTextCommands(window.commands(), *window.textView(), textHost);
+    document.changesReset = [&textCommands] { textCommands->resetChanges(); };
 
     app::Lifecycle* lifecycle = nullptr;
     settings::ProfileHost profileHost;
@@ -73,12 +79,14 @@ int main(int argc, char** argv)
     hooks.buildProfileMenu = [&window, &profiles] { app::InstallProfileMenu(window.commands(), profiles); };
     hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
     hooks.writeActiveProfile = [&profiles] { profiles.StoreLastGroup(); };
-
-    window.commands().setHandler(u"mnu_Quit", [&window](int) { window.close(); });
+    hooks.applyFeatureSettings = [] { encoding::StartEncodings(encoding::Encodings()); };
 
     app::Lifecycle life(window, document, hooks);
     lifecycle = &life;
-    window.onFirstActivation = [&life] { life.FirstActivation(); };
+    window.onFirstActivation = [&life, &document] {
+        life.FirstActivation();
+        document.setStartupComplete(true);
+    };
     window.onCloseRequest = [&life] {
         if (!life.CanClose())
             return false;

@@ -1,12 +1,12 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/MenuBuilder.h"
+#include "editor/ui/HSRichEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -24,9 +24,9 @@ MainWindow::MainWindow(QWidget* parent)
     windowMenu_ = menus_->menu(u"mnu_Window");
     helpMenu_ = menus_->menu(u"mnu_Hlp");
 
-    textView_ = new QPlainTextEdit(this);
+    textView_ = new editor::HSRichEdit(this);
     textView_->setObjectName(QStringLiteral("TextCmd"));
-    textView_->setReadOnly(true);
+    textView_->SetReadOnly(true);
     setCentralWidget(textView_);
 
     modeLabel_ = new QLabel(this);
@@ -60,7 +60,7 @@ void MainWindow::freezeDrawing(bool frozen)
 
 void MainWindow::setEditorReadOnly(bool readOnly)
 {
-    textView_->setReadOnly(readOnly);
+    textView_->SetReadOnly(readOnly);
 }
 
 void MainWindow::refreshCaption()

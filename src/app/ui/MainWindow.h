@@ -9,7 +9,10 @@
 #include <functional>
 
 class QLabel;
-class QPlainTextEdit;
+
+namespace tessaron::editor {
+class HSRichEdit;
+}
 
 namespace tessaron::app {
 
@@ -27,7 +30,8 @@ public:
     // Gives the caption's document part ("name <изменен>").
     std::function<QString()> captionText;
 
-    QPlainTextEdit* textView() const { return textView_; }
+    // The editor control (TextCmd).
+    editor::HSRichEdit* textView() const { return textView_; }
     QLabel* modeLabel() const { return modeLabel_; }
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
@@ -57,7 +61,7 @@ private:
     QMenu* viewMenu_;
     QMenu* windowMenu_;
     QMenu* helpMenu_;
-    QPlainTextEdit* textView_;
+    editor::HSRichEdit* textView_;
     QLabel* modeLabel_;
     bool shown_ = false;
     bool exiting_ = false;

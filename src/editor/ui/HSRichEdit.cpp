@@ -1757,6 +1757,9 @@ void HSRichEdit::installDocument(void* doc, bool styled)
 {
     sci(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
     sci(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
+    // A document made by the loader starts with undo collection off: without it an edit
+    // neither moves the save point (Modified stays false) nor can be undone.
+    sci(SCI_SETUNDOCOLLECTION, 1);
     styledDocument_ = styled;
     configureDocument();
     undoKinds_.clear();
