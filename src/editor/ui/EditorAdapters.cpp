@@ -89,7 +89,11 @@ qint64 EditorUndoAdapter::lineFromPosition(qint64 position) { return edit_.LineI
 
 bool EditorUndoAdapter::isLineStart(qint64 position)
 {
-    return edit_.LineStart(edit_.LineIndex(position)) == position;
+    // The change log adds one position to a change whose replaced selection ended at a line
+    // start. This control reports such a selection exactly (the break before the line start is
+    // inside it), so the extra position would move every later mark one too far: no correction.
+    (void)position;
+    return false;
 }
 
 }  // namespace tessaron::editor

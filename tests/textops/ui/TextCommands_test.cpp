@@ -120,15 +120,36 @@ TEST_F(TextCommandsTest, AdapterAgreesWithTheStringTarget)
     edit.SetViewMode(0);
 }
 
-TEST_F(TextCommandsTest, UndoAdapterLineStarts)
+TEST_F(TextCommandsTest, MarksMoveByExactlyTheChangeAtLineStarts)
 {
-    open(QStringLiteral("ab\ncd\n"));
-    editor::EditorUndoAdapter undo(edit);
-    for (qint64 p : {0, 3, 6})
-        EXPECT_TRUE(undo.isLineStart(p)) << p;
-    for (qint64 p : {1, 2, 4})
-        EXPECT_FALSE(undo.isLineStart(p)) << p;
-    EXPECT_EQ(undo.lineFromPosition(4), 1);
+    // Selections that end at a line start (whole lines) replaced, deleted and typed over: a mark
+    // after them moves by the change's exact length, and back on undo.
+    struct Case {
+        const char* name;
+        qint64 selStart, selEnd;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"delete a whole line", 3, 6, QString()},
+        {"replace two lines by one character", 0, 6, QStringLiteral("x")},
+        {"replace inside a line", 1, 2, QStringLiteral("yyy")},
+    };
+    for (const Case& c : cases) {
+        open(QStringLiteral("bb\naa\nzz"));
+        commands->marks().marks().clear();
+        editor::Mark mark;
+        mark.position = mark.restorePosition = 7;
+        mark.line = 3;
+        commands->marks().add(mark);
+        edit.SetSelection(c.selStart, c.selEnd);
+        edit.SetSelText(SF_TEXT, c.typed);
+        ASSERT_EQ(commands->marks().marks().size(), 1u) << c.name;
+        EXPECT_EQ(commands->marks().marks()[0].position, 7 - (c.selEnd - c.selStart) + c.typed.size()) << c.name;
+        EXPECT_EQ(text().mid(int(commands->marks().marks()[0].position) - 1, 2), QStringLiteral("zz")) << c.name;
+        trigger(u"mnu_Undo");
+        EXPECT_EQ(text(), QStringLiteral("bb\raa\rzz")) << c.name;
+        EXPECT_EQ(commands->marks().marks()[0].position, 7) << c.name;
+    }
 }
 
 // ---- One undo restores each command's text exactly, one redo reapplies it ----
@@ -142,7 +163,8 @@ TEST_F(TextCommandsTest, EveryLineToolUndoesAndRedoesInOneStep)
         open(original, 0, original.size());
         if (index >= 12 && index <= 15)
             platform.dialogs.inputs.push_back(index == 12 || index == 14 ? QStringLiteral("#32#>#Tab#")
-                                                                          : QStringLiteral("  "));
+                                              : index == 13                ? QStringLiteral("b")
+                                                                           : QStringLiteral("c"));
         ASSERT_TRUE(trigger(u"mnu_StrEdit", index)) << "item " << index;
         const QString after = text();
         EXPECT_NE(show(after), show(StringTarget::toPositionForm(original))) << "item " << index;
@@ -220,9 +242,12 @@ TEST_F(TextCommandsTest, MarksFollowACommandAndItsUndo)
     mark.restorePosition = 7;
     mark.line = 3;
     commands->marks().add(mark);
-    trigger(u"mnu_StrEdit", 7);  // decrease indent: nothing to remove
+    trigger(u"mnu_StrEdit", 7);  // decrease indent: nothing to remove, the lines are rewritten
+    EXPECT_EQ(commands->marks().marks()[0].position, 7);
     trigger(u"mnu_StrEdit", 6);  // increase indent of both lines: two characters before the mark
-    EXPECT_EQ(text(), QStringLiteral("\tbb\r\taa\rzz"));
+    StringTarget expected(QStringLiteral("bb\naa\nzz"), 0, 5);
+    RunLineOperation(expected, LineOp::IncreaseIndent, {}, {});
+    EXPECT_EQ(show(text()), show(expected.text()));
     ASSERT_EQ(commands->marks().marks().size(), 1u);
     EXPECT_EQ(commands->marks().marks()[0].position, 9);
     trigger(u"mnu_Undo");
@@ -232,25 +257,67 @@ TEST_F(TextCommandsTest, MarksFollowACommandAndItsUndo)
 
 // ---- Keys ----
 
+// Records the keys that reach the window's own handler.
+class KeyRecorder final : public editor::EditorEvents {
+public:
+    std::vector<std::pair<int, int>> keys;
+    void KeyDown(int& KeyCode, int& Shift) override { keys.emplace_back(KeyCode, Shift); }
+};
+
 TEST_F(TextCommandsTest, LineToolKeys)
 {
-    open(QStringLiteral("one two\nthree"), 0, 13);
-    edit.setFocus();
-    key(Qt::Key_5, Qt::AltModifier, QStringLiteral("5"));
-    EXPECT_EQ(text(), QStringLiteral("One two\rThree"));
+    KeyRecorder window;
+    commands.reset();
+    TextCommandsHost host;
+    host.events = &window;
+    commands = InstallTextCommands(registry, edit, host);
+    struct Case {
+        const char* name;
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        LineOp op;
+    };
+    const Case cases[] = {
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, LineOp::Capitalise},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, LineOp::IncreaseIndent},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, LineOp::IndentOther},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, LineOp::DecreaseIndent},
+        {"Alt+2", Qt::Key_2, Qt::AltModifier, LineOp::TrimTrailing},
+        {"Alt+6", Qt::Key_6, Qt::AltModifier, LineOp::SortText},
+        {"Ctrl+Shift+Y", Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, LineOp::DeleteEmptyLines},
+        {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, LineOp::DeleteLines},
+    };
+    const QString original = QStringLiteral("one two \n\nthree\nb");
+    for (const Case& c : cases) {
+        open(original, 0, 12);
+        edit.setFocus();
+        key(c.qtKey, c.mods);
+        StringTarget expected(original, 0, 12);
+        RunLineOperation(expected, c.op, {}, {});
+        EXPECT_EQ(show(text()), show(expected.text())) << c.name;
+        EXPECT_TRUE(window.keys.empty()) << c.name << ": the window saw the key";
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(show(text()), show(StringTarget::toPositionForm(original))) << c.name;
+        window.keys.clear();
+    }
+    // Tab on a part of one line is the window's (it types a tab); so is a key of no line tool.
+    open(original, 1, 2);
     key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    EXPECT_EQ(text(), QStringLiteral("\tOne two\r\tThree"));
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(text(), QStringLiteral("One two\rThree"));
-    // Tab on a part of one line types a tab.
-    edit.SetSelection(3, 4);
-    key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    EXPECT_EQ(text(), QStringLiteral("One\ttwo\rThree"));
-    edit.SetSelection(0, 0);
-    key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(text(), QStringLiteral("Three"));
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), QStringLiteral("One\ttwo\rThree"));
+    key(Qt::Key_F2, Qt::NoModifier);
+    ASSERT_EQ(window.keys.size(), 2u);
+    EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::Tab), 0));
+    EXPECT_EQ(window.keys[1], std::make_pair(int(platform::vk::F2), 0));
+    // Selecting paragraph by paragraph works in view mode too.
+    open(QStringLiteral("ab\ncd\nef"), 4, 4);
+    edit.SetReadOnly(true);
+    key(Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
+    int64_t s = -1, e = -1;
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 3);
+    EXPECT_EQ(e, 6);
+    key(Qt::Key_5, Qt::AltModifier);  // no editing in view mode
+    EXPECT_EQ(text(), QStringLiteral("ab\rcd\ref"));
+    edit.SetReadOnly(false);
 }
 
 TEST_F(TextCommandsTest, CtrlIInvertsOncePerPress)
@@ -289,10 +356,11 @@ TEST_F(TextCommandsTest, EscapeStopsALongSortAndLeavesNothingToUndo)
 TEST_F(TextCommandsTest, MillionEmptyLines)
 {
     const QString empties(1000000, QLatin1Char('\n'));
-    for (int index : {8, 21, 17}) {
+    // Delete empty lines, sort without duplicates, capitalise.
+    for (int index : {4, 21, 17}) {
         open(empties, 0, empties.size());
         trigger(u"mnu_StrEdit", index);
-        EXPECT_EQ(edit.TextLength(true), index == 8 ? 0 : 1000000) << "item " << index;
+        EXPECT_EQ(edit.TextLength(true), index == 4 ? 0 : 1000000) << "item " << index;
         if (edit.CanUndo()) {
             trigger(u"mnu_Undo");
             EXPECT_EQ(edit.TextLength(true), 1000000) << "item " << index;
@@ -300,13 +368,32 @@ TEST_F(TextCommandsTest, MillionEmptyLines)
     }
 }
 
-TEST_F(TextCommandsTest, HugeSingleLineSortsToItself)
+TEST_F(TextCommandsTest, LongSingleLineSortsToItself)
 {
-    const QString line(200 * 1000 * 1000, QLatin1Char('x'));
+    // The control itself is slow with very long lines (each position lookup counts the line);
+    // the 200 MB line is sorted on the in-memory target below.
+    const QString line(2 * 1000 * 1000, QChar(0x0436));
     open(line, 0, line.size());
-    trigger(u"mnu_StrEdit", 22);
-    EXPECT_EQ(edit.TextLength(true), line.size());
-    EXPECT_FALSE(edit.CanUndo());  // nothing moved, nothing replaced
+    for (int index : {19, 22, 4}) {
+        trigger(u"mnu_StrEdit", index);
+        EXPECT_EQ(edit.TextLength(true), line.size()) << "item " << index;
+        if (index != 4) {
+            EXPECT_FALSE(edit.CanUndo()) << "item " << index;  // nothing moved, nothing replaced
+        }
+    }
+}
+
+TEST(TextCommandsBadInput, TwoHundredMegabyteLine)
+{
+    QTemporaryDir dir;
+    platform::ScriptedPlatform platform(dir.path());
+    const QString line(200 * 1000 * 1000, QLatin1Char('x'));
+    StringTarget target(line, 0, line.size());
+    for (LineOp op : {LineOp::SortText, LineOp::SortExactUnique}) {
+        EXPECT_EQ(RunLineOperation(target, op, {}, escapeInterrupt()), LineOpOutcome::Done) << int(op);
+        EXPECT_EQ(target.text().size(), line.size()) << int(op);
+        EXPECT_EQ(target.replaceCount(), 0) << int(op);
+    }
 }
 
 TEST_F(TextCommandsTest, UnbalancedHashesInAPromptStayAsWritten)
