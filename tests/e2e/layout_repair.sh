@@ -44,20 +44,25 @@ close_window
 cmp "$WORK/a.txt" "$expected" ||
   fail "saved bytes differ: $(iconv -f CP1251 -t UTF-8 "$WORK/a.txt" | head -1)"
 
-# Ctrl+I held down (the X server repeats the key) inverts once.
-make_file "$WORK/b.txt"
-open_file "$WORK/b.txt"
-xdotool key --window "$WIN" ctrl+Home shift+End
-sleep 0.2
-xdotool keydown --window "$WIN" ctrl+i
-sleep 1.2
-xdotool keyup --window "$WIN" ctrl+i
-sleep 0.3
-xdotool key --window "$WIN" ctrl+s
-sleep 0.8
-close_window
-cmp "$WORK/b.txt" "$expected" ||
-  fail "held Ctrl+I: $(iconv -f CP1251 -t UTF-8 "$WORK/b.txt" | head -1)"
+# Ctrl+I held down (the X server repeats the key) inverts once. Two hold times a repeat apart:
+# inverting on every repeat would leave the line typed wrong after one of them.
+for hold in 1.2 1.24; do
+  make_file "$WORK/b.txt"
+  open_file "$WORK/b.txt"
+  xdotool key --window "$WIN" ctrl+Home shift+End
+  sleep 0.2
+  xdotool keydown ctrl
+  xdotool keydown i
+  sleep "$hold"
+  xdotool keyup i
+  xdotool keyup ctrl
+  sleep 0.3
+  xdotool key --window "$WIN" ctrl+s
+  sleep 0.8
+  close_window
+  cmp "$WORK/b.txt" "$expected" ||
+    fail "Ctrl+I held $hold s: $(iconv -f CP1251 -t UTF-8 "$WORK/b.txt" | head -1)"
+done
 
 # One Ctrl+Z undoes the whole inversion.
 make_file "$WORK/c.txt"

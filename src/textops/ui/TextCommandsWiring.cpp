@@ -120,7 +120,9 @@ void TextCommands::registerHandlers()
 {
     registry_.setHandler(u"mnu_StrEdit", [this](int index) { runLineItem(index); });
     registry_.setHandler(u"mnu_OtherS", [this](int index) {
-        if (index >= 0 && index <= int(TextTransform::InvertLayout))
+        if (index == int(TextTransform::InvertLayout))
+            InvertLayoutCommand();
+        else if (index >= 0 && index < int(TextTransform::InvertLayout))
             runTransform(TextTransform(index));
     });
     registry_.setHandler(u"mnu_Undo", [this](int) { undo(); });
@@ -223,8 +225,21 @@ bool TextCommands::runLineKey(int keyCode, int shift)
 
 bool TextCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &edit_ && event->type() == QEvent::KeyPress)
-        keyAutoRepeat_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+    if (watched != &edit_)
+        return false;
+    // The window's shortcut for Ctrl+I sees the key as ShortcutOverride here, the editor's own
+    // handling as KeyPress. The X server sends a repeat as a release and a press with one time
+    // stamp; Qt often misses that and reports a new press, so the time stamps are compared here.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        keyAutoRepeat_ = key->isAutoRepeat() ||
+                         (key->key() == lastReleaseKey_ && key->timestamp() != 0 && key->timestamp() == lastReleaseTime_);
+    } else if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        lastReleaseKey_ = key->key();
+        lastReleaseTime_ = key->timestamp();
+        keyAutoRepeat_ = false;
+    }
     return false;
 }
 

@@ -113,6 +113,8 @@ private:
     editor::UndoGroups undo_;
     std::vector<LineKey> lineKeys_;
     bool keyAutoRepeat_ = false;
+    int lastReleaseKey_ = 0;
+    quint64 lastReleaseTime_ = 0;
 };
 
 // Puts the text commands in front of the control's owner and event handlers named in `host`

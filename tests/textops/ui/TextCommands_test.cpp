@@ -330,6 +330,16 @@ TEST_F(TextCommandsTest, CtrlIInvertsOncePerPress)
     EXPECT_EQ(text(), QStringLiteral("Привет"));
     key(Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(text(), QStringLiteral("Ghbdtn"));
+    // A repeat that Qt reports as a new press: release and press with one time stamp.
+    for (quint64 stamp : {1000, 1040, 1080}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_I, Qt::ControlModifier);
+        release.setTimestamp(stamp);
+        QApplication::sendEvent(&edit, &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+        press.setTimestamp(stamp);
+        QApplication::sendEvent(&edit, &press);
+    }
+    EXPECT_EQ(text(), QStringLiteral("Ghbdtn"));
     // Read-only text is left alone.
     edit.SetReadOnly(true);
     key(Qt::Key_I, Qt::ControlModifier);
