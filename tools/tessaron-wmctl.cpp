@@ -1,7 +1,8 @@
 // tessaron-wmctl: finds and closes top-level windows through the program's own xcb layer.
 // Used by scripts and end-to-end tests.
 //   tessaron-wmctl list
-//   tessaron-wmctl find [--class NAME] [--suffix TEXT] [--pid PID]   prints matching window ids
+//   tessaron-wmctl find [--class NAME] [--suffix TEXT] [--caption TEXT] [--pid PID]
+//                                                   prints matching window ids
 //   tessaron-wmctl close ID | activate ID | minimize ID
 #include "platform/X11Windows.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (args.isEmpty()) {
-        err << "usage: tessaron-wmctl list | find [--class NAME] [--suffix TEXT] [--pid PID] | close ID | activate ID | minimize ID\n";
+        err << "usage: tessaron-wmctl list | find [--class NAME] [--suffix TEXT] [--caption TEXT] [--pid PID] | close ID | activate ID | minimize ID\n";
         return 2;
     }
     X11WindowSystem windows;
@@ -29,12 +30,14 @@ int main(int argc, char** argv)
     }
     const QString command = args.first();
     if (command == QLatin1String("list") || command == QLatin1String("find")) {
-        QString wmClass, suffix;
+        QString wmClass, suffix, caption;
+        bool exactCaption = false;
         qint64 pid = 0;
         for (int i = 1; i + 1 < args.size(); i += 2) {
             if (args[i] == QLatin1String("--class")) wmClass = args[i + 1];
             else if (args[i] == QLatin1String("--suffix")) suffix = args[i + 1];
             else if (args[i] == QLatin1String("--pid")) pid = args[i + 1].toLongLong();
+            else if (args[i] == QLatin1String("--caption")) { caption = args[i + 1]; exactCaption = true; }
         }
         int found = 0;
         for (const WindowInfo& w : windows.topLevelWindows()) {
@@ -42,6 +45,7 @@ int main(int argc, char** argv)
                 if (!wmClass.isEmpty() && w.wmClass != wmClass) continue;
                 if (!suffix.isEmpty() && !w.caption.endsWith(suffix)) continue;
                 if (pid && w.pid != pid) continue;
+                if (exactCaption && w.caption != caption) continue;
                 out << "0x" << QString::number(w.id, 16) << "\n";
             } else {
                 out << "0x" << QString::number(w.id, 16) << "\t" << w.pid << "\t" << w.wmClass << "\t" << w.caption << "\n";

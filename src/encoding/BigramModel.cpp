@@ -11,7 +11,8 @@ namespace {
 
 // Signs that text of any of our languages uses; decoding to one of them costs less than junk.
 constexpr char16_t kCommonSigns[] = {u'\u00AB', u'\u00BB', u'\u2014', u'\u2013', u'\u201C', u'\u201D',
-                                     u'\u2026', u'\u2116', u'\u00A0', u'\u2019', u'\u00B0', u'\u00A9'};
+                                     u'\u201E', u'\u2018', u'\u201A', u'\u2026', u'\u2116', u'\u00A0',
+                                     u'\u2019', u'\u00B0', u'\u00A9'};
 
 bool isCommonSign(char16_t c)
 {

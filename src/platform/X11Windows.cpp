@@ -60,6 +60,14 @@ bool X11WindowSystem::connect()
     return true;
 }
 
+void X11WindowSystem::sync()
+{
+    // A round trip: the server has handled every request sent so far before we go on (a
+    // short-lived caller that disconnects right after a flush can lose its events).
+    Reply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 bool X11WindowSystem::available()
 {
     return connect();
@@ -162,7 +170,7 @@ Status X11WindowSystem::activate(quint32 window)
     xcb_map_window(connection_, window);
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, values);
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    xcb_flush(connection_);
+    sync();
     return Status::success();
 }
 
@@ -179,7 +187,7 @@ Status X11WindowSystem::minimize(quint32 window)
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
-    xcb_flush(connection_);
+    sync();
     return Status::success();
 }
 
@@ -194,8 +202,13 @@ Status X11WindowSystem::close(quint32 window)
     event.type = atom("WM_PROTOCOLS");
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection_);
+    xcb_void_cookie_t cookie = xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                      reinterpret_cast<const char*>(&event));
+    if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+        const int code = error->error_code;
+        std::free(error);
+        return Status::failure(QStringLiteral("X error %1 closing window 0x%2").arg(code).arg(window, 0, 16));
+    }
     return Status::success();
 }
 

@@ -25,6 +25,7 @@ public:
 private:
     bool connect();
     quint32 atom(const char* name);
+    void sync();
     xcb_connection_t* connection_ = nullptr;
     quint32 root_ = 0;
     bool triedConnect_ = false;

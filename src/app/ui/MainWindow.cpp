@@ -1,9 +1,11 @@
 #include "app/ui/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -13,12 +15,11 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tessaron"));
-    resize(600, 400);
     fileMenu_ = menuBar()->addMenu(QStringLiteral("Файл"));
     editMenu_ = menuBar()->addMenu(QStringLiteral("Правка"));
     viewMenu_ = menuBar()->addMenu(QStringLiteral("Вид"));
     windowMenu_ = menuBar()->addMenu(QStringLiteral("Окно"));
-    // The help menu stands at the right of the menu bar.
+    // The help menu stands alone at the right of the menu bar.
     auto* helpBar = new QMenuBar(menuBar());
     helpMenu_ = helpBar->addMenu(QStringLiteral("?"));
     menuBar()->setCornerWidget(helpBar, Qt::TopRightCorner);
@@ -28,14 +29,9 @@ MainWindow::MainWindow(QWidget* parent)
     textView_->setReadOnly(true);
     setCentralWidget(textView_);
 
-    statusLabel_ = new QLabel(this);
-    statusBar()->addWidget(statusLabel_, 1);
-    setDocumentCaption(QString());
-}
-
-void MainWindow::setDocumentCaption(const QString& name)
-{
-    setWindowTitle(name + QStringLiteral(" - Tessaron"));
+    modeLabel_ = new QLabel(this);
+    statusBar()->addWidget(modeLabel_, 1);
+    refreshCaption();
 }
 
 void MainWindow::setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window)
@@ -46,23 +42,78 @@ void MainWindow::setMainMenuCaptions(const QString& file, const QString& edit, c
     windowMenu_->setTitle(window);
 }
 
+double MainWindow::displayScale()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+void MainWindow::placeWindow(double scale)
+{
+    resize(qRound(600 * scale), qRound(400 * scale));
+}
+
+void MainWindow::freezeDrawing(bool frozen)
+{
+    setUpdatesEnabled(!frozen);
+}
+
+void MainWindow::setEditorReadOnly(bool readOnly)
+{
+    textView_->setReadOnly(readOnly);
+}
+
+void MainWindow::refreshCaption()
+{
+    const QString name = captionText ? captionText() : QString();
+    setWindowTitle(name + QStringLiteral(" - Tessaron"));
+}
+
+void MainWindow::closeSoon()
+{
+    QTimer::singleShot(100, this, [this] { close(); });
+}
+
+void MainWindow::exitNow(int status)
+{
+    exiting_ = true;
+    QCoreApplication::exit(status);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (onCloseRequest && !onCloseRequest()) {
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    if (!activationDone_) {
+        // A close asked for while the first document is still being set up waits for it.
+        closePending_ = true;
         event->ignore();
         return;
     }
-    event->accept();
+    if (!onCloseRequest || onCloseRequest()) {
+        event->accept();
+        exiting_ = true;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        return;
+    }
+    event->ignore();
 }
 
-bool MainWindow::event(QEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        if (onFirstActivation)
-            QTimer::singleShot(0, this, [this] { onFirstActivation(); });
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (onFirstActivation)
+                onFirstActivation();
+            activationDone_ = true;
+            if (closePending_ && !exiting_)
+                close();
+        });
     }
-    return QMainWindow::event(event);
 }
 
 }  // namespace tessaron::app

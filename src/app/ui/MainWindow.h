@@ -2,6 +2,8 @@
 // command logic lives in app/ and the subsystems; this class shows and forwards.
 #pragma once
 
+#include "app/Startup.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -10,26 +12,36 @@ class QPlainTextEdit;
 
 namespace tessaron::app {
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     // Asked when the window is about to close; false refuses the close.
     std::function<bool()> onCloseRequest;
-    // Runs once, at the first activation of the window.
+    // Runs once, right after the window is first shown.
     std::function<void()> onFirstActivation;
+    // Gives the caption's document part ("name <изменен>").
+    std::function<QString()> captionText;
 
-    // The caption: "<name> - Tessaron".
-    void setDocumentCaption(const QString& name);
-    // The four main menus' captions and the help menu.
-    void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window);
     QPlainTextEdit* textView() const { return textView_; }
-    QLabel* statusLabel() const { return statusLabel_; }
+    QLabel* modeLabel() const { return modeLabel_; }
+    QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+
+    // WindowHost
+    void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window) override;
+    double displayScale() override;
+    void placeWindow(double displayScale) override;
+    void freezeDrawing(bool frozen) override;
+    void setEditorReadOnly(bool readOnly) override;
+    void refreshCaption() override;
+    void closeSoon() override;
+    void exitNow(int status) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QMenu* fileMenu_;
@@ -38,8 +50,11 @@ private:
     QMenu* windowMenu_;
     QMenu* helpMenu_;
     QPlainTextEdit* textView_;
-    QLabel* statusLabel_;
-    bool activated_ = false;
+    QLabel* modeLabel_;
+    bool shown_ = false;
+    bool exiting_ = false;
+    bool activationDone_ = false;
+    bool closePending_ = false;
 };
 
 }  // namespace tessaron::app
