@@ -3,6 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "editor/ui/HSRichEdit.h"
 #include "documents/ui/DocumentWindow.h"
 #include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
@@ -14,10 +15,48 @@
 #include <QApplication>
 #include <QDir>
 
+#include <QTimer>
+
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <unistd.h>
 
 using namespace tessaron;
+
+namespace {
+
+// For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time
+// (CLOCK_REALTIME nanoseconds), the first paint of the editor after the first document is
+// shown prints the milliseconds since then and ends the process.
+class FirstPaintProbe final : public QObject {
+public:
+    FirstPaintProbe(qint64 startNs, const bool& documentShown) : startNs_(startNs), shown_(documentShown) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && shown_ && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [this] {
+                timespec now {};
+                clock_gettime(CLOCK_REALTIME, &now);
+                const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+                std::printf("first_paint_ms %.1f\n", double(ns - startNs_) / 1e6);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    qint64 startNs_;
+    const bool& shown_;
+    bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -57,9 +96,17 @@ int main(int argc, char** argv)
                                                  platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
     };
     app::Lifecycle lifecycle(window, document, hooks);
-    window.onFirstActivation = [&lifecycle, &document] {
+    bool documentShown = false;
+    std::unique_ptr<FirstPaintProbe> probe;
+    if (qEnvironmentVariableIsSet("TESSARON_EXIT_AFTER_FIRST_PAINT")) {
+        probe = std::make_unique<FirstPaintProbe>(qgetenv("TESSARON_EXIT_AFTER_FIRST_PAINT").toLongLong(), documentShown);
+        window.textView()->viewport()->installEventFilter(probe.get());
+    }
+    window.onFirstActivation = [&lifecycle, &document, &documentShown, &window] {
         lifecycle.FirstActivation();
         document.setStartupComplete(true);
+        documentShown = true;
+        window.textView()->viewport()->update();
     };
     window.onCloseRequest = [&lifecycle] {
         if (!lifecycle.CanClose())

@@ -156,21 +156,25 @@ TEST_F(DocumentTest, MissingFileWarnsAndKeepsTheDocument)
     EXPECT_EQ(doc.state().ChangeState, ModifiedText);
 }
 
-TEST_F(DocumentTest, UnreadableFileLeavesThePreviousDocumentWhole)
+TEST_F(DocumentTest, FailedLoadLeavesThePreviousDocumentWhole)
 {
     const QString file = path(QStringLiteral("a.txt"));
     writeFile(file, "first\n");
     ASSERT_TRUE(doc.OpenDocument(file, -1));
     const int row = enc.CurrentEncoding;
-    const QString bad = path(QStringLiteral("bad.txt"));
-    writeFile(bad, "other\n");
-    ::chmod(QFile::encodeName(bad).constData(), 0);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a mode-000 file";
-    EXPECT_FALSE(doc.OpenDocument(bad, -1));
+    // Plain text asked for as rich text: the editor refuses it after opening the file.
+    const QString bad = path(QStringLiteral("bad.rtf"));
+    writeFile(bad, "not rich text\n");
+    EXPECT_FALSE(doc.OpenDocument(bad, encoding::kRtfRow));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(platform.dialogs.shown[0].text.startsWith(QStringLiteral("Ошибка при открытии файла '%1' !").arg(bad)))
+        << platform.dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(doc.state().FullPath, file);
+    EXPECT_EQ(doc.state().Extension, QStringLiteral("txt"));
     EXPECT_EQ(shown(), QStringLiteral("first\n"));
     EXPECT_EQ(enc.CurrentEncoding, row);
+    EXPECT_EQ(doc.CaptionName(), QStringLiteral("a.txt"));
 }
 
 TEST_F(DocumentTest, FailedSaveStopsTheOpenAndKeepsTheEdits)
@@ -352,6 +356,37 @@ TEST_F(DocumentTest, PreviewCopiesNeverTakeAFileThatIsNotOurs)
     EXPECT_EQ(PreviewCopies().deleteAll(), 0);
     EXPECT_FALSE(QFile::exists(copy.value));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("~tmp~p.htm"))));
+}
+
+TEST_F(DocumentTest, InterruptedLoadIsMarkedAndSavingOverTheFileAsksFirst)
+{
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, QByteArray(4000, 'a'));
+    edit.SetStreamBlockSize(16);
+    platform.keys.escapeAfterPolls = 0;
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_TRUE(doc.state().PartlyLoaded);
+    EXPECT_TRUE(doc.CaptionName().endsWith(QStringLiteral(" <загружен не полностью>"))) << doc.CaptionName().toStdString();
+    type(QStringLiteral("x"));
+    platform.dialogs.shown.clear();
+    platform.dialogs.answers.clear();  // the default answer of the question is No
+    EXPECT_FALSE(doc.SaveCommand());
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_EQ(platform.dialogs.shown[0].defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(readFile(file), QByteArray(4000, 'a'));
+    EXPECT_EQ(doc.state().ChangeState, ModifiedText);
+}
+
+TEST_F(DocumentTest, OpeningRefusesReentryWhileNotReady)
+{
+    const QString file = path(QStringLiteral("a.txt"));
+    writeFile(file, "x\n");
+    doc.mutableState().Ready = false;
+    EXPECT_FALSE(doc.OpenDocument(file, -1));
+    EXPECT_NE(doc.state().FullPath, file);
+    doc.mutableState().Ready = true;
+    EXPECT_TRUE(doc.OpenDocument(file, -1));
 }
 
 }  // namespace
