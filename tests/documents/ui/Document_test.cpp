@@ -335,11 +335,19 @@ TEST_F(DocumentTest, ShiftOpensInANewProcessWithSeparateArguments)
     writeFile(file, "x\n");
     platform.keys.down = {platform::vk::Shift};
     platform.folders.executable = QStringLiteral("/opt/t/tessaron");
-    // The key is released after a few polls.
-    EXPECT_TRUE(doc.FileOpenShift(file, -1) || true);
-    ASSERT_EQ(platform.launcher.started.size(), 1u);
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    doc.SetMode(false);
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    ASSERT_EQ(platform.launcher.started.size(), 2u);
     EXPECT_EQ(platform.launcher.started[0].program, QStringLiteral("/opt/t/tessaron"));
     EXPECT_EQ(platform.launcher.started[0].arguments, (QStringList{QStringLiteral("/edit"), file}));
+    EXPECT_EQ(platform.launcher.started[1].arguments, (QStringList{QStringLiteral("/list"), file}));
+    EXPECT_NE(doc.state().FullPath, file) << "this window keeps its document";
+    // Ctrl with Shift is not Shift alone: the file opens here.
+    platform.keys.down = {platform::vk::Shift, platform::vk::Control};
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    EXPECT_EQ(doc.state().FullPath, file);
+    EXPECT_EQ(platform.launcher.started.size(), 2u);
 }
 
 TEST_F(DocumentTest, PreviewCopiesNeverTakeAFileThatIsNotOurs)
@@ -376,6 +384,31 @@ TEST_F(DocumentTest, InterruptedLoadIsMarkedAndSavingOverTheFileAsksFirst)
     EXPECT_EQ(platform.dialogs.shown[0].defaultAnswer, MessageAnswer::No);
     EXPECT_EQ(readFile(file), QByteArray(4000, 'a'));
     EXPECT_EQ(doc.state().ChangeState, ModifiedText);
+}
+
+TEST_F(DocumentTest, QuestionAboutChangesAndAlwaysSave)
+{
+    const QString file = path(QStringLiteral("q.txt"));
+    writeFile(file, "x\n");
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardGoOn) << "no changes, no question";
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+    type(QStringLiteral("y"));
+    platform.dialogs.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardCancel);
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_EQ(platform.dialogs.shown[0].text, QStringLiteral("Сохранить изменения в файле:\n\n'%1' ?").arg(file));
+    EXPECT_EQ(platform.dialogs.shown[0].buttons, platform::MessageButtons::YesNoCancel);
+    platform.dialogs.answers = {MessageAnswer::No};
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardGoOn);
+    setting("IsAlwaysSave=-1\n");
+    platform.dialogs.shown.clear();
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardSaveFirst);
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+    // "Новый" saves first, then starts the new text.
+    doc.NewCommand();
+    EXPECT_EQ(readFile(file), QByteArray("yx\n"));
+    EXPECT_EQ(doc.state().ChangeState, NewText);
 }
 
 TEST_F(DocumentTest, OpeningRefusesReentryWhileNotReady)
