@@ -411,6 +411,35 @@ TEST_F(DocumentTest, QuestionAboutChangesAndAlwaysSave)
     EXPECT_EQ(doc.state().ChangeState, NewText);
 }
 
+TEST_F(DocumentTest, MixedLineEndsAreToldOnceAndOddBytesKept)
+{
+    const QString file = path(QStringLiteral("mixed.txt"));
+    writeFile(file, "one\r\ntwo\nthree\n");
+    ASSERT_TRUE(doc.OpenDocument(file, rowOf(1251)));
+    type(QStringLiteral("0"));
+    platform.dialogs.answers = {MessageAnswer::No};
+    EXPECT_FALSE(doc.SaveCommand());
+    EXPECT_EQ(readFile(file), QByteArray("one\r\ntwo\nthree\n"));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_EQ(readFile(file), QByteArray("0one\r\ntwo\r\nthree\r\n"));
+    type(QStringLiteral("1"));
+    platform.dialogs.shown.clear();
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_TRUE(platform.dialogs.shown.empty()) << "told once";
+
+    // 0x98, a hole of code page 1251, comes back as the same byte: nothing to ask.
+    const QString odd = path(QStringLiteral("odd.txt"));
+    writeFile(odd, "a\x98z");
+    ASSERT_TRUE(doc.OpenDocument(odd, rowOf(1251)));
+    type(QStringLiteral("b"));
+    platform.dialogs.shown.clear();
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_EQ(readFile(odd), QByteArray("ba\x98z"));
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+}
+
 TEST_F(DocumentTest, OpeningRefusesReentryWhileNotReady)
 {
     const QString file = path(QStringLiteral("a.txt"));
