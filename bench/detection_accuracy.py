@@ -87,6 +87,10 @@ def main():
     os.environ['LC_ALL'] = 'ru_RU.UTF-8'
     work = args.keep or tempfile.mkdtemp(prefix='tessaron-detect-bench-')
     os.makedirs(work, exist_ok=True)
+    # The same configuration without the letter-pair models: the byte counting alone.
+    counting_ini = os.path.join(work, 'MultiCode-counting.ini')
+    with open(args.multicode, encoding='utf-8') as src, open(counting_ini, 'w', encoding='utf-8') as dst:
+        dst.writelines(line for line in src if not line.lower().startswith('scanmodel='))
     results = {}  # (tool, size) -> [right, total]
     per_encoding = {}  # (tool, codepage) -> [right, total]
     try:
@@ -102,9 +106,10 @@ def main():
                         with open(name, 'wb') as f:
                             f.write(data)
                         files.append((name, size, cp, data.decode(ec.CODECS[cp])))
-            names = [f[0] for f in files]
+            names = [f[0] for f in files if not f[0].endswith('.ini')]
             answers = {
                 'tessaron': ec.tessaron_answers(os.path.abspath(args.recode), names, lcid, os.path.abspath(args.multicode)),
+                'counting': ec.tessaron_answers(os.path.abspath(args.recode), names, lcid, counting_ini),
                 'enca': peer_answers(['enca', '-L', enca_lang, '-i'], names, enca_codec),
                 'uchardet': peer_answers(['uchardet'], names, uchardet_codec),
             }
@@ -122,23 +127,25 @@ def main():
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
-    tools = ['tessaron', 'enca', 'uchardet']
+    tools = ['tessaron', 'enca', 'uchardet', 'counting']
 
     def pct(cell):
         return 100.0 * cell[0] / max(1, cell[1])
 
-    print('Detection accuracy, % of files decoded right (ratio = tessaron / better peer)')
-    print('%-10s %8s %8s %8s %7s %6s' % ('size', *tools, 'ratio', 'files'))
+    print('Detection accuracy, % of files decoded right (ratio = tessaron / better peer;')
+    print('"counting" = tessaron with the models switched off, byte counting alone)')
+    print('%-10s %9s %9s %9s %7s %9s %6s' % ('size', 'tessaron', 'enca', 'uchardet', 'ratio', 'counting', 'files'))
     for size in SIZES + ['all']:
         values = [pct(results[(t, size)]) for t in tools]
-        best_peer = max(values[1:])
-        print('%-10s %7.2f%% %7.2f%% %7.2f%% %7.3f %6d' % (size, *values, values[0] / best_peer if best_peer else 0,
-                                                           results[('tessaron', size)][1]))
+        best_peer = max(values[1:3])
+        print('%-10s %8.2f%% %8.2f%% %8.2f%% %7.3f %8.2f%% %6d' % (
+            size, values[0], values[1], values[2], values[0] / best_peer if best_peer else 0, values[3],
+            results[('tessaron', size)][1]))
     print()
-    print('%-10s %8s %8s %8s' % ('encoding', *tools))
+    print('%-10s %9s %9s %9s %9s' % ('encoding', *tools))
     for key in [1251, 866, 20866, 21866, 28595, 10007, 65001, 1200, 'ru', 'uk', 'bg']:
         if ('tessaron', key) in per_encoding:
-            print('%-10s %7.2f%% %7.2f%% %7.2f%%' % (key, *[pct(per_encoding[(t, key)]) for t in tools]))
+            print('%-10s %8.2f%% %8.2f%% %8.2f%% %8.2f%%' % (key, *[pct(per_encoding[(t, key)]) for t in tools]))
 
 
 if __name__ == '__main__':

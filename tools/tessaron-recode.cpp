@@ -2,6 +2,7 @@
 // encoding table, for scripts and measurements. Runs on the same library as the editor.
 #include "encoding/BlockCodec.h"
 #include "encoding/CodePageConverter.h"
+#include "encoding/DocumentCodec.h"
 #include "encoding/EncodingTable.h"
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
@@ -124,9 +125,7 @@ bool prepareEngine(EncodingEngine& engine, const Options& options)
 // The row detected for a file's first block, with the FF FE mark sniffed first.
 int detectRow(EncodingEngine& engine, QByteArrayView firstBlock)
 {
-    if (firstBlock.startsWith("\xFF\xFE"))
-        return kUnicodeBomRow;
-    return engine.DetectEncoding(firstBlock);
+    return DetectFileEncoding(engine, firstBlock);
 }
 
 QString codePageText(const EncodingEngine& engine, int row)

@@ -1,5 +1,6 @@
 #include "encoding/CodePageConverter.h"
 
+#include "encoding/BlockCodec.h"
 #include "platform/Platform.h"
 
 #include <unicode/ucnv.h>
@@ -106,6 +107,8 @@ constexpr KnownCodePage kKnownCodePages[] = {
 };
 
 std::unique_ptr<SingleByteTable> buildSingleByteTable(int codePage);
+
+constexpr qsizetype kLargeInput = qsizetype(1) << 28;
 
 }  // namespace
 
@@ -315,6 +318,14 @@ QString decode(int codePage, QByteArrayView bytes, qsizetype* undefinedBytes)
             *undefinedBytes = undefined;
         return out;
     }
+    if (bytes.size() > kLargeInput) {
+        // ICU takes 32-bit lengths: a huge input goes through the block decoder.
+        BlockDecoder decoder(codePage);
+        QString out = decoder.decode(bytes, true);
+        if (undefinedBytes)
+            *undefinedBytes = decoder.undefinedBytes();
+        return out;
+    }
     return decodeWithIcu(codePage, bytes, undefinedBytes);
 }
 
@@ -348,6 +359,13 @@ QByteArray encode(int codePage, QStringView text, qsizetype* unencodable)
         }
         if (unencodable)
             *unencodable = missing;
+        return out;
+    }
+    if (text.size() > kLargeInput) {
+        BlockEncoder encoder(codePage);
+        QByteArray out = encoder.encode(text, true);
+        if (unencodable)
+            *unencodable = encoder.unencodable();
         return out;
     }
     return encodeWithIcu(codePage, text, unencodable);

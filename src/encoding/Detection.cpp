@@ -234,8 +234,9 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
     // a unit. Followed by zero it is the CR or blank character; followed by a byte below 0x20 it
     // is another character of UTF-16 text (U+0420 "Р" is 20 04) and proves nothing; followed by
     // anything else it is what 8-bit text has after a blank, and counts against UTF-16.
-    auto noteUtf16Unit = [](qsizetype i, unsigned char next, qint64& seen, qint64& zero) {
-        if ((i & 1) != 0 || (next != 0 && next < 0x20))
+    // The zero that stands after the last byte is not a high byte of the text.
+    auto noteUtf16Unit = [n](qsizetype i, unsigned char next, qint64& seen, qint64& zero) {
+        if ((i & 1) != 0 || (next != 0 && next < 0x20) || i + 1 >= n)
             return;
         ++seen;
         if (next == 0)

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <mutex>
 
 namespace tessaron::encoding {
 
@@ -378,7 +379,9 @@ bool IsCodePageUsable(qint32 codePage)
         return true;
     if (codePage <= 0)
         return false;
+    static std::mutex mutex;
     static std::vector<std::pair<qint32, bool>> cache;
+    std::lock_guard lock(mutex);
     for (const auto& [cp, usable] : cache) {
         if (cp == codePage)
             return usable;

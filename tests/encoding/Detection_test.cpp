@@ -52,6 +52,7 @@ TEST(DetectEncoding, FixedPatternsAndCounting)
         {"UTF-16 with a dash (14 20)", utf16(QStringLiteral("a \u2014 b")), 4},
         {"UTF-16 words on LF lines, no blank", utf16(QStringLiteral("Ли\nХойки\nКхмерский")), 4},
         {"8-bit text with a zero after a blank", QByteArray("ab \0cd ef", 9), 0},
+        {"8-bit text, blanks at odd offsets, LF at the end", "abc def ghi jkl\n", 0},
         {"plus minus", "5+-3 = 2", 2},
         {"UTF-7 Cyrillic run", "Hi +BBwEOARA- there", 2},
         {"phone number in a Russian text", "\xD2\xE5\xEB. +7-495-123-45-67, \xEC\xEE\xE1. +380-44-000 \xE0", 7},
