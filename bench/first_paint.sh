@@ -23,12 +23,12 @@ once() {  # once PROGRAM ARGS... → milliseconds to first paint
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 once "$BUILD/bin/tessaron" /list "$WORK/small.txt" >/dev/null  # first start copies the settings
-peer=$(for _ in $(seq "$RUNS"); do once "$BUILD/bin/empty_window_peer"; done | median)
+peer=$(for _ in $(seq "$RUNS"); do once "$BUILD/bin/bench_empty_window_peer"; done | median)
 small=$(for _ in $(seq "$RUNS"); do once "$BUILD/bin/tessaron" /edit "$WORK/small.txt"; done | median)
 big=$(for _ in 1 2; do once "$BUILD/bin/tessaron" /edit "$WORK/big.txt"; done | median)
 LC_ALL=C awk -v s="$small" -v p="$peer" 'BEGIN {printf "ratio %.2f  1 KB file to first paint: %.0f ms; empty Qt window: %.0f ms (goal <= 2)\n", s / p, s, p}'
 LC_ALL=C awk -v b="$big" -v p="$peer" -v mb="$BIG_MB" 'BEGIN {printf "ratio %.2f  %s MB file to first paint: %.0f ms; empty Qt window: %.0f ms\n", b / p, mb, b, p}'
-if [ -x "$BUILD/bin/editor_open" ]; then
-  shown=$("$BUILD/bin/editor_open" "$WORK/big.txt" --quit 2>/dev/null | awk '/^shown_seconds/ {print $2 * 1000}')
+if [ -x "$BUILD/bin/bench_editor_open" ]; then
+  shown=$("$BUILD/bin/bench_editor_open" "$WORK/big.txt" --quit 2>/dev/null | awk '/^shown_seconds/ {print $2 * 1000}')
   LC_ALL=C awk -v b="$big" -v e="$shown" -v mb="$BIG_MB" 'BEGIN {printf "ratio %.2f  %s MB: whole program %.0f ms against the editor control alone %.0f ms\n", b / e, mb, b, e}'
 fi

@@ -164,6 +164,8 @@ void Lifecycle::FirstActivation()
         return;
 
     indexFilterRead_ = settings::ReadIniValue(kSetup, QStringLiteral("IndexFilter"));
+    if (hooks_.buildProfileMenu)
+        hooks_.buildProfileMenu();
 
     switch (request_.kind) {
     case RequestKind::PrintFile:

@@ -75,6 +75,8 @@ struct LifecycleHooks {
     std::function<QString(const QString& list, int index)> message;
     // Shows an error message box with the text.
     std::function<void(const QString& text)> showError;
+    // Builds the settings-profile menu (at the first activation; a reload keeps it).
+    std::function<void()> buildProfileMenu;
     // Applies the language file's menu captions (once per process).
     std::function<void()> applyMenuLanguage;
     // Enters a document into the open history; writes the history at close.

@@ -1,20 +1,23 @@
-// Process entry of the editor.
+// Process entry of the editor: the window, its document and the life cycle wired together.
 #include "app/CommandLine.h"
 #include "app/CommandRegistry.h"
+#include "app/ProfileMenu.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
-#include "editor/ui/HSRichEdit.h"
 #include "documents/ui/DocumentWindow.h"
+#include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
+#include "settings/MessageBox.h"
 #include "settings/Messages.h"
+#include "settings/Profiles.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
 #include <QDir>
-
 #include <QTimer>
 
 #include <cstdio>
@@ -86,35 +89,55 @@ int main(int argc, char** argv)
     documents::DocumentWindow documentWindow(window);
     documents::Document& document = documentWindow.document();
 
+    app::Lifecycle* lifecycle = nullptr;
+    settings::ProfileHost profileHost;
+    profileHost.reload = [&lifecycle](const QString& path) { lifecycle->ReloadSettings(path); };
+    profileHost.confirmDiscard = [&document] {
+        const app::DiscardAnswer answer = document.confirmDiscard();
+        return answer == app::DiscardAnswer::No || (answer == app::DiscardAnswer::Yes && document.save());
+    };
+    profileHost.freezeDrawing = [&window](bool frozen) { window.freezeDrawing(frozen); };
+    profileHost.profileChanged = [&window] { window.refreshCaption(); };
+    settings::ProfileSwitcher profiles(settings::Settings(), profileHost);
+    document.chooseProfileForExtension = [&profiles](const QString& extension) {
+        profiles.ChooseProfileForDocument(extension);
+    };
+
     app::LifecycleHooks hooks;
+    hooks.chooseActiveSettings = [&profiles](const app::CommandLineRequest& request, const QString& mainPath) {
+        const bool useLastGroup = request.path.isEmpty() || request.kind == app::RequestKind::Report;
+        const settings::ProfileChoice choice = profiles.ChooseProfileAtStart(useLastGroup, request.path);
+        return choice.path.isEmpty() ? mainPath : choice.path;
+    };
     hooks.loadLanguage = [](const QString& fileLng) { settings::LoadLanguage(fileLng); };
     hooks.message = [](const QString& list, int index) { return settings::GetMessage(list, index); };
+    hooks.showError = [](const QString& text) { settings::ShowError(text); };
+    hooks.buildProfileMenu = [&window, &profiles] { app::InstallProfileMenu(window.commands(), profiles); };
     hooks.applyMenuLanguage = [&window] { app::ApplyMenuLanguage(window.commands()); };
+    hooks.writeActiveProfile = [&profiles] { profiles.StoreLastGroup(); };
     hooks.applyFeatureSettings = [] { encoding::StartEncodings(encoding::Encodings()); };
-    hooks.showError = [](const QString& text) {
-        platform::services().dialogs->messageBox(QStringLiteral("Tessaron"), text, platform::MessageIcon::Error,
-                                                 platform::MessageButtons::Ok, platform::MessageAnswer::Ok);
-    };
-    app::Lifecycle lifecycle(window, document, hooks);
+
+    app::Lifecycle life(window, document, hooks);
+    lifecycle = &life;
     bool documentShown = false;
     std::unique_ptr<FirstPaintProbe> probe;
     if (qEnvironmentVariableIsSet("TESSARON_EXIT_AFTER_FIRST_PAINT")) {
         probe = std::make_unique<FirstPaintProbe>(qgetenv("TESSARON_EXIT_AFTER_FIRST_PAINT").toLongLong(), documentShown);
         window.textView()->viewport()->installEventFilter(probe.get());
     }
-    window.onFirstActivation = [&lifecycle, &document, &documentShown, &window] {
-        lifecycle.FirstActivation();
+    window.onFirstActivation = [&life, &document, &documentShown, &window] {
+        life.FirstActivation();
         document.setStartupComplete(true);
         documentShown = true;
         window.textView()->viewport()->update();
     };
-    window.onCloseRequest = [&lifecycle] {
-        if (!lifecycle.CanClose())
+    window.onCloseRequest = [&life] {
+        if (!life.CanClose())
             return false;
-        lifecycle.ShutDown();
+        life.ShutDown();
         return true;
     };
-    lifecycle.Load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
+    life.Load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
     window.show();
     return application.exec();
 }

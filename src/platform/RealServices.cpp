@@ -48,25 +48,27 @@ QString RealFolders::executablePath()
     return path;
 }
 
-QString RealFolders::programFolder()
+QString programFolderFor(const QString& executablePath, const QString& tessaronHome, const QString& xdgConfigHome,
+                        const QString& homeFolder)
 {
-    const QByteArray home = qgetenv("TESSARON_HOME");
-    if (!home.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(home));
-        return QDir(QString::fromLocal8Bit(home)).absolutePath();
-    }
-    const QString exeFolder = QFileInfo(executablePath()).absolutePath();
+    if (!tessaronHome.isEmpty())
+        return QDir(tessaronHome).absolutePath();
+    const QString exeFolder = QFileInfo(executablePath).absolutePath();
     bool systemPrefix = false;
     for (const char* prefix : {"/usr/", "/opt/", "/bin/", "/sbin/"}) {
         if ((exeFolder + QLatin1Char('/')).startsWith(QLatin1String(prefix)))
             systemPrefix = true;
     }
-    if (!exeFolder.isEmpty() && !systemPrefix && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
+    if (!executablePath.isEmpty() && !systemPrefix && ::access(QFile::encodeName(exeFolder).constData(), W_OK) == 0)
         return exeFolder;
-    QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString folder = config + QStringLiteral("/tessaron");
+    const QString config = xdgConfigHome.isEmpty() ? homeFolder + QStringLiteral("/.config") : xdgConfigHome;
+    return config + QStringLiteral("/tessaron");
+}
+
+QString RealFolders::programFolder()
+{
+    const QString folder = programFolderFor(executablePath(), qEnvironmentVariable("TESSARON_HOME"),
+                                            qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     QDir().mkpath(folder);
     return folder;
 }

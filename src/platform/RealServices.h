@@ -40,6 +40,11 @@ public:
 // in ICU form: "ru_RU.UTF-8" → "ru_RU". "C"/"POSIX"/empty → "en_US".
 QString localeFromEnvironment();
 
+// Where the program keeps what it writes: TESSARON_HOME when set; else the executable's folder
+// when it is writable and outside /usr, /opt, /bin, /sbin; else $XDG_CONFIG_HOME/tessaron.
+QString programFolderFor(const QString& executablePath, const QString& tessaronHome, const QString& xdgConfigHome,
+                         const QString& homeFolder);
+
 // Installs the real core services into services() (leaving the widget-bound ones as they are).
 void installRealCoreServices();
 

@@ -22,9 +22,9 @@ grep -q '^ScanCode=-1' "$ini" || fail "first start did not copy the shipped sett
 
 mkdir -p "$WORK/other folder"
 cd "$WORK/other folder"
-"$BIN/tessaron" &
+"$BIN/tessaron" 2> "$WORK/second.log" &
 pid=$!
-win=$(wait_window "$pid") || fail "second window not found"
+win=$(wait_window "$pid") || { wait "$pid"; fail "second window not found (exit $?): $(cat "$WORK/second.log")"; }
 "$BIN/tessaron-wmctl" close "$win"
 wait_exit "$pid" 20; rc=$?
 [ "$rc" -eq 0 ] || fail "second run exit status $rc"
