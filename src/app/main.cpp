@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "documents/ui/DocumentWindow.h"
+#include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
@@ -18,11 +19,48 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <unistd.h>
 
 using namespace tessaron;
+
+namespace {
+
+// For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time
+// (CLOCK_REALTIME nanoseconds), the first paint of the editor after the first document is
+// shown prints the milliseconds since then and ends the process.
+class FirstPaintProbe final : public QObject {
+public:
+    FirstPaintProbe(qint64 startNs, const bool& documentShown) : startNs_(startNs), shown_(documentShown) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && shown_ && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [this] {
+                timespec now {};
+                clock_gettime(CLOCK_REALTIME, &now);
+                const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+                std::printf("first_paint_ms %.1f\n", double(ns - startNs_) / 1e6);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    qint64 startNs_;
+    const bool& shown_;
+    bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,6 +104,9 @@ int main(int argc, char** argv)
     profileHost.freezeDrawing = [&window](bool frozen) { window.freezeDrawing(frozen); };
     profileHost.profileChanged = [&window] { window.refreshCaption(); };
     settings::ProfileSwitcher profiles(settings::Settings(), profileHost);
+    document.chooseProfileForExtension = [&profiles](const QString& extension) {
+        profiles.ChooseProfileForDocument(extension);
+    };
 
     app::LifecycleHooks hooks;
     hooks.chooseActiveSettings = [&profiles](const app::CommandLineRequest& request, const QString& mainPath) {
@@ -83,9 +124,17 @@ int main(int argc, char** argv)
 
     app::Lifecycle life(window, document, hooks);
     lifecycle = &life;
-    window.onFirstActivation = [&life, &document] {
+    bool documentShown = false;
+    std::unique_ptr<FirstPaintProbe> probe;
+    if (qEnvironmentVariableIsSet("TESSARON_EXIT_AFTER_FIRST_PAINT")) {
+        probe = std::make_unique<FirstPaintProbe>(qgetenv("TESSARON_EXIT_AFTER_FIRST_PAINT").toLongLong(), documentShown);
+        window.textView()->viewport()->installEventFilter(probe.get());
+    }
+    window.onFirstActivation = [&life, &document, &documentShown, &window] {
         life.FirstActivation();
         document.setStartupComplete(true);
+        documentShown = true;
+        window.textView()->viewport()->update();
     };
     window.onCloseRequest = [&life] {
         if (!life.CanClose())

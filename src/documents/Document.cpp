@@ -215,6 +215,9 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     next.PartlyLoaded = false;
     next.TempPreview = false;
     state_ = next;
+    if (startupComplete_ && chooseProfileForExtension)
+        chooseProfileForExtension(state_.Extension);
+    lists_ = ReadExtensionLists();
     state_.Ready = false;
     view_.setBusy(true);
     applyKindAndWrap();
@@ -789,6 +792,8 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, int mode)
     state_.Extension = n.Extension;
     state_.Anchor.clear();
     state_.ChangeState = Saved;
+    if (chooseProfileForExtension)
+        chooseProfileForExtension(state_.Extension);
     lists_ = ReadExtensionLists();
     applyKindAndWrap();
     SetLCaption();

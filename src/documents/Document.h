@@ -32,6 +32,9 @@ public:
     void setWebView(WebViewHost* web) { web_ = web; }
     // Set once the first document is shown (profile switch and toolbars follow from then on).
     void setStartupComplete(bool complete) { startupComplete_ = complete; }
+    // The settings profiles choose the settings file for a document's extension (once start-up
+    // is complete); a change of profile reloads the settings. Empty: no profiles wired.
+    std::function<void(const QString& extension)> chooseProfileForExtension;
     // The backup maker (tests replace it to make it fail).
     std::function<Status(const QString& path)> makeBackup = MakeBackup;
 

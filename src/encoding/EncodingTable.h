@@ -172,6 +172,11 @@ private:
 // The process's encoding state.
 EncodingEngine& Encodings();
 
+// The process-wide operations by their usual names.
+inline bool NeedsConversion() { return Encodings().NeedsConversion(); }
+inline int DetectEncoding(QByteArrayView sample) { return Encodings().DetectEncoding(sample); }
+inline QString EncodingLabel(int row, bool longForm) { return Encodings().EncodingLabel(row, longForm); }
+
 // Start-up of the encoding state from the settings (section "Setup": Locales, TextLoc, ScanLoc,
 // TextCode, ScanCode, ScanDOSt) and the shipped or user's MultiCode.ini; repairs and writes back
 // TextLoc, ScanLoc and TextCode where they are absent or out of range.

@@ -14,7 +14,8 @@ echo "$out" | grep -q '^tessaron ' || fail "--version text: $out"
 printf 'secret\n' > "$WORK/locked.txt"
 chmod 000 "$WORK/locked.txt"
 chmod 777 "$WORK" "$TESSARON_HOME"
-printf '[Setup]\nScanCode=-1\n' > "$TESSARON_HOME/Tessaron.ini"
+# The encoding keys as the shipped file has them (the encoding start-up repairs missing ones).
+printf '[Setup]\nScanCode=-1\nTextLoc=0\nTextCode=0\nScanLoc=0\n' > "$TESSARON_HOME/Tessaron.ini"
 chmod 666 "$TESSARON_HOME/Tessaron.ini"
 before=$(cat "$TESSARON_HOME/Tessaron.ini")
 runner=()

@@ -20,7 +20,11 @@ edit_and_save() {
   xdotool key --window "$win" ctrl+Home
   xdotool type --delay 20 "Latin "
   sleep 0.3
+  local name; name=$(basename "$file")
+  "$BIN/tessaron-wmctl" list | grep -qF "$name <изменен> - Tessaron" || fail "$name: caption after typing: $("$BIN/tessaron-wmctl" list)"
   xdotool key "$key"
+  sleep 0.8
+  "$BIN/tessaron-wmctl" list | grep -qF "	$name - Tessaron" || fail "$name: caption after saving: $("$BIN/tessaron-wmctl" list)"
   sleep 0.8
   "$BIN/tessaron-wmctl" close "$win"
   wait_exit "$pid" 20 || fail "$file: exit status $?"

@@ -152,10 +152,18 @@ void DocumentWindow::InsertFileCommand()
     r.initialFile = document_->selectionFile();
     r.extension = document_->state().Extension;
     r.encodingRow = -1;
-    r.previewBox = false;
-    const FileDialogAnswer a = ShowFileDialog(&window_, encoding::Encodings(), r);
-    if (!a.accepted)
+    // With the preview on, each file chosen in the dialog goes in at once, in place of the
+    // text the previous choice put there (the inserted text stays selected).
+    const QString replaced = adapter_->SelectedText();
+    bool previewed = false;
+    const FileDialogAnswer a = ShowFileDialog(&window_, encoding::Encodings(), r, [this, &previewed](const QString& path, int row) {
+        previewed = document_->InsertFile(path, row) || previewed;
+    });
+    if (!a.accepted) {
+        if (previewed)
+            adapter_->ReplaceSelection(replaced, false, false);
         return;
+    }
     document_->rememberSelectionFile(a.path);
     document_->InsertFile(a.path, a.encodingRow);
 }

@@ -6,6 +6,8 @@
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -72,10 +74,25 @@ QString normalizeBreaks(QString text)
     return text;
 }
 
+// The editing component's own accessibility interface counts characters from the start of the
+// text on every caret move (a second per keystroke at the end of a 100 MB text). The control
+// offers the plain widget interface instead; it is consulted before the component's.
+QAccessibleInterface* editorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("tessaron::editor::HSRichEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 }  // namespace
 
 HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(editorAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setObjectName(QStringLiteral("TextCmd"));
     controlFont_ = font();
     defaultFormat_.face = controlFont_.family();
@@ -1070,6 +1087,44 @@ void HSRichEdit::inputMethodEvent(QInputMethodEvent* e)
     currentAction_ = UID_TYPING;
     QsciScintillaBase::inputMethodEvent(e);
     currentAction_ = UID_UNKNOWN;
+}
+
+// The input method asks where the caret is after every change. The editing component answers
+// by counting characters from the start of the text, which costs a second at the end of a large
+// file; the answers here come from the line index.
+QVariant HSRichEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImAbsolutePosition:
+        return QVariant(qlonglong(positionFromByte(sci(SCI_GETCURRENTPOS))));
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor: {
+        const long caret = sci(SCI_GETCURRENTPOS), anchor = sci(SCI_GETANCHOR);
+        const long line = sci(SCI_LINEFROMPOSITION, uintptr_t(caret));
+        // At most about 1000 bytes on either side of the caret, on its line.
+        const long lineStart = std::max<long>(sci(SCI_POSITIONFROMLINE, uintptr_t(line)), caret - 1000);
+        const long lineEnd = std::min<long>(sci(SCI_GETLINEENDPOSITION, uintptr_t(line)), caret + 1000);
+        const long from = sci(SCI_POSITIONAFTER, uintptr_t(sci(SCI_POSITIONBEFORE, uintptr_t(lineStart))));
+        const long start = from > lineStart ? sci(SCI_POSITIONBEFORE, uintptr_t(from)) : lineStart;
+        const QString before = QString::fromUtf8(bytesInRange(start, caret));
+        const QString after = QString::fromUtf8(bytesInRange(caret, std::max(caret, lineEnd)));
+        if (query == Qt::ImSurroundingText)
+            return before + after;
+        if (query == Qt::ImTextBeforeCursor)
+            return before;
+        if (query == Qt::ImTextAfterCursor)
+            return after;
+        if (query == Qt::ImCursorPosition)
+            return int(before.size());
+        const long a = std::clamp(anchor, start, std::max(caret, lineEnd));
+        return int(QString::fromUtf8(bytesInRange(start, a)).size());
+    }
+    default:
+        return QsciScintillaBase::inputMethodQuery(query);
+    }
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------------------

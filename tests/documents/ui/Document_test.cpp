@@ -156,21 +156,25 @@ TEST_F(DocumentTest, MissingFileWarnsAndKeepsTheDocument)
     EXPECT_EQ(doc.state().ChangeState, ModifiedText);
 }
 
-TEST_F(DocumentTest, UnreadableFileLeavesThePreviousDocumentWhole)
+TEST_F(DocumentTest, FailedLoadLeavesThePreviousDocumentWhole)
 {
     const QString file = path(QStringLiteral("a.txt"));
     writeFile(file, "first\n");
     ASSERT_TRUE(doc.OpenDocument(file, -1));
     const int row = enc.CurrentEncoding;
-    const QString bad = path(QStringLiteral("bad.txt"));
-    writeFile(bad, "other\n");
-    ::chmod(QFile::encodeName(bad).constData(), 0);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads a mode-000 file";
-    EXPECT_FALSE(doc.OpenDocument(bad, -1));
+    // Plain text asked for as rich text: the editor refuses it after opening the file.
+    const QString bad = path(QStringLiteral("bad.rtf"));
+    writeFile(bad, "not rich text\n");
+    EXPECT_FALSE(doc.OpenDocument(bad, encoding::kRtfRow));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(platform.dialogs.shown[0].text.startsWith(QStringLiteral("Ошибка при открытии файла '%1' !").arg(bad)))
+        << platform.dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(doc.state().FullPath, file);
+    EXPECT_EQ(doc.state().Extension, QStringLiteral("txt"));
     EXPECT_EQ(shown(), QStringLiteral("first\n"));
     EXPECT_EQ(enc.CurrentEncoding, row);
+    EXPECT_EQ(doc.CaptionName(), QStringLiteral("a.txt"));
 }
 
 TEST_F(DocumentTest, FailedSaveStopsTheOpenAndKeepsTheEdits)
@@ -331,11 +335,19 @@ TEST_F(DocumentTest, ShiftOpensInANewProcessWithSeparateArguments)
     writeFile(file, "x\n");
     platform.keys.down = {platform::vk::Shift};
     platform.folders.executable = QStringLiteral("/opt/t/tessaron");
-    // The key is released after a few polls.
-    EXPECT_TRUE(doc.FileOpenShift(file, -1) || true);
-    ASSERT_EQ(platform.launcher.started.size(), 1u);
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    doc.SetMode(false);
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    ASSERT_EQ(platform.launcher.started.size(), 2u);
     EXPECT_EQ(platform.launcher.started[0].program, QStringLiteral("/opt/t/tessaron"));
     EXPECT_EQ(platform.launcher.started[0].arguments, (QStringList{QStringLiteral("/edit"), file}));
+    EXPECT_EQ(platform.launcher.started[1].arguments, (QStringList{QStringLiteral("/list"), file}));
+    EXPECT_NE(doc.state().FullPath, file) << "this window keeps its document";
+    // Ctrl with Shift is not Shift alone: the file opens here.
+    platform.keys.down = {platform::vk::Shift, platform::vk::Control};
+    EXPECT_TRUE(doc.FileOpenShift(file, -1));
+    EXPECT_EQ(doc.state().FullPath, file);
+    EXPECT_EQ(platform.launcher.started.size(), 2u);
 }
 
 TEST_F(DocumentTest, PreviewCopiesNeverTakeAFileThatIsNotOurs)
@@ -352,6 +364,91 @@ TEST_F(DocumentTest, PreviewCopiesNeverTakeAFileThatIsNotOurs)
     EXPECT_EQ(PreviewCopies().deleteAll(), 0);
     EXPECT_FALSE(QFile::exists(copy.value));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("~tmp~p.htm"))));
+}
+
+TEST_F(DocumentTest, InterruptedLoadIsMarkedAndSavingOverTheFileAsksFirst)
+{
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, QByteArray(4000, 'a'));
+    edit.SetStreamBlockSize(16);
+    platform.keys.escapeAfterPolls = 0;
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_TRUE(doc.state().PartlyLoaded);
+    EXPECT_TRUE(doc.CaptionName().endsWith(QStringLiteral(" <загружен не полностью>"))) << doc.CaptionName().toStdString();
+    type(QStringLiteral("x"));
+    platform.dialogs.shown.clear();
+    platform.dialogs.answers.clear();  // the default answer of the question is No
+    EXPECT_FALSE(doc.SaveCommand());
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_EQ(platform.dialogs.shown[0].defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(readFile(file), QByteArray(4000, 'a'));
+    EXPECT_EQ(doc.state().ChangeState, ModifiedText);
+}
+
+TEST_F(DocumentTest, QuestionAboutChangesAndAlwaysSave)
+{
+    const QString file = path(QStringLiteral("q.txt"));
+    writeFile(file, "x\n");
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardGoOn) << "no changes, no question";
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+    type(QStringLiteral("y"));
+    platform.dialogs.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardCancel);
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_EQ(platform.dialogs.shown[0].text, QStringLiteral("Сохранить изменения в файле:\n\n'%1' ?").arg(file));
+    EXPECT_EQ(platform.dialogs.shown[0].buttons, platform::MessageButtons::YesNoCancel);
+    platform.dialogs.answers = {MessageAnswer::No};
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardGoOn);
+    setting("IsAlwaysSave=-1\n");
+    platform.dialogs.shown.clear();
+    EXPECT_EQ(doc.ConfirmDiscard(), DiscardSaveFirst);
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+    // "Новый" saves first, then starts the new text.
+    doc.NewCommand();
+    EXPECT_EQ(readFile(file), QByteArray("yx\n"));
+    EXPECT_EQ(doc.state().ChangeState, NewText);
+}
+
+TEST_F(DocumentTest, MixedLineEndsAreToldOnceAndOddBytesKept)
+{
+    const QString file = path(QStringLiteral("mixed.txt"));
+    writeFile(file, "one\r\ntwo\nthree\n");
+    ASSERT_TRUE(doc.OpenDocument(file, rowOf(1251)));
+    type(QStringLiteral("0"));
+    platform.dialogs.answers = {MessageAnswer::No};
+    EXPECT_FALSE(doc.SaveCommand());
+    EXPECT_EQ(readFile(file), QByteArray("one\r\ntwo\nthree\n"));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_EQ(readFile(file), QByteArray("0one\r\ntwo\r\nthree\r\n"));
+    type(QStringLiteral("1"));
+    platform.dialogs.shown.clear();
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_TRUE(platform.dialogs.shown.empty()) << "told once";
+
+    // 0x98, a hole of code page 1251, comes back as the same byte: nothing to ask.
+    const QString odd = path(QStringLiteral("odd.txt"));
+    writeFile(odd, "a\x98z");
+    ASSERT_TRUE(doc.OpenDocument(odd, rowOf(1251)));
+    type(QStringLiteral("b"));
+    platform.dialogs.shown.clear();
+    EXPECT_TRUE(doc.SaveCommand());
+    EXPECT_EQ(readFile(odd), QByteArray("ba\x98z"));
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+}
+
+TEST_F(DocumentTest, OpeningRefusesReentryWhileNotReady)
+{
+    const QString file = path(QStringLiteral("a.txt"));
+    writeFile(file, "x\n");
+    doc.mutableState().Ready = false;
+    EXPECT_FALSE(doc.OpenDocument(file, -1));
+    EXPECT_NE(doc.state().FullPath, file);
+    doc.mutableState().Ready = true;
+    EXPECT_TRUE(doc.OpenDocument(file, -1));
 }
 
 }  // namespace
