@@ -217,8 +217,9 @@ public:
     encoding::EncodingEngine& encodingEngine() const;
     // The selection's bytes in the document's encoding (the character-code display).
     QByteArray SelTextInDocumentEncoding();
-    // The longest line, in bytes, that a load accepts; longer lines are refused with a message.
-    static constexpr int64_t kMaxLineBytes = 64 * 1024 * 1024;
+    // The longest line (UTF-8 bytes) a load accepts; a longer one is refused with a message
+    // naming the limit. Laying out a line costs about 0.5 µs a byte, every time it is shown.
+    static constexpr int64_t kMaxLineBytes = 2 * 1024 * 1024;
     // The formats of a range, for RTF output.
     RtfDocument richDocument(int64_t start, int64_t end) const;
 

@@ -35,6 +35,7 @@ constexpr int64_t kFullyKnownLimit = 999999;
 constexpr int kPreviewBytes = 4090;
 constexpr int kSaveBlock = 64 * 1024;
 constexpr int kEscapePollMs = 40;
+constexpr qsizetype kLoaderPiece = 1 << 20;
 
 const char* const kInterruptedText = "Прервана загрузка текста!";
 const char* const kPressAnyKeyText = "Далее нажмите на любую кнопку!";
@@ -208,7 +209,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         encoding::Transcoder transcoder(cp, 65001);
         LineEndReader lineEnds;
-        QByteArray utf8, text;
+        QByteArray utf8, text, pending;
         bool failed = false;
         auto feed = [&](QByteArrayView bytes, bool last) {
             utf8.clear();
@@ -222,9 +223,15 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
                 failed = true;
                 return;
             }
-            if (!text.isEmpty() && loader->AddData(text.constData(), text.size()) != SC_STATUS_OK) {
-                lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
-                failed = true;
+            // The component's cost of adding data grows with the length of the line it ends in,
+            // so text goes in large pieces.
+            pending.append(text);
+            if ((pending.size() >= kLoaderPiece || last) && !pending.isEmpty()) {
+                if (loader->AddData(pending.constData(), pending.size()) != SC_STATUS_OK) {
+                    lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
+                    failed = true;
+                }
+                pending.clear();
             }
         };
         for (;;) {
