@@ -1,7 +1,7 @@
 // Opens a file in an editor window as the program does (encoding detected on the first block,
 // reloaded when it needs conversion), then measures in the process: typing at the end and at
 // the start, SetSelection to the middle + LineIndex, and saving back in the same encoding.
-// Usage: editor_open FILE [--wrap] [--save OUT] [--block BYTES] [--quit]
+// Usage: editor_open FILE [--wrap] [--save OUT] [--block BYTES] [--quit | --stay]
 // Prints "key value" lines; with --quit it exits once the window is idle after the load.
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
@@ -105,6 +105,8 @@ int main(int argc, char** argv)
     std::printf("peak_rss_after_load_mb %.1f\n", peakRssKb() / 1024.0);
     std::printf("message %s\n", qPrintable(edit->LastStreamMessage()));
     std::fflush(stdout);
+    if (args.contains(QStringLiteral("--stay")))
+        return app.exec();  // measured from outside, like a peer editor
     if (quit) {
         QTimer::singleShot(0, &app, &QApplication::quit);
         app.exec();
