@@ -537,6 +537,8 @@ QString HSRichEdit::textForStream(int64_t startByte, int64_t endByte, bool crlf)
 
 QString HSRichEdit::Text(int eType)
 {
+    if (eType & SFF_SELECTION)
+        return SelText(eType & ~SFF_SELECTION);
     const int saved = progressType_;
     progressType_ = 2;
     QString result;
@@ -569,6 +571,10 @@ QString HSRichEdit::SelText(int eType)
 
 void HSRichEdit::SetText(int eType, const QString& sContents)
 {
+    if (eType & SFF_SELECTION) {
+        SetSelText(eType & ~SFF_SELECTION, sContents);
+        return;
+    }
     EventScope scope(this);
     progressType_ = 1;
     const int saved = currentAction_;

@@ -208,6 +208,9 @@ public:
     bool HadMixedLineEnds() const { return mixedLineEnds_; }
     // Bytes of the last load that the code page does not define (they became U+FFFD).
     int64_t UndefinedBytesLoaded() const { return undefinedBytes_; }
+    // Characters of the text the document's code page cannot hold (a save would write '?'):
+    // the save command asks before saving when this is not 0.
+    int64_t UnencodableInDocumentEncoding();
     // Characters the last save could not write in the code page (they became '?').
     int64_t UnencodableCharsSaved() const { return unencodable_; }
     // The stream block size (about 4 KB; tests make it small).

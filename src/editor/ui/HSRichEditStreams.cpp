@@ -336,8 +336,9 @@ QByteArray HSRichEdit::encodeText(int64_t startByte, int64_t endByte, bool forFi
     while (p < endByte) {
         int64_t e = std::min<int64_t>(p + kSaveBlock, endByte);
         // Blocks end on a character border: a surrogate pair is one UTF-8 sequence.
-        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), intptr_t(e - p + 4)));
-        while (e < endByte && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
+        const int64_t reach = std::min<int64_t>(e + 3, endByte);
+        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), intptr_t(reach - p)));
+        while (e < reach && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
             ++e;
         withBreaks.clear();
         writeLineEnds(QByteArrayView(base, e - p), breaks, withBreaks);
@@ -373,13 +374,15 @@ bool HSRichEdit::saveFileStream(const QString& path, int eType)
     encoding::EncodingEngine& enc = encodingEngine();
     const bool rtf = (eType & 3) == SF_RTF || enc.CurrentEncoding == encoding::kRtfRow;
     QByteArray out;
-    const long length = sci(SCI_GETLENGTH);
+    const bool selectionOnly = eType & SFF_SELECTION;
+    const long from = selectionOnly ? sci(SCI_GETSELECTIONSTART) : 0;
+    const long to = selectionOnly ? sci(SCI_GETSELECTIONEND) : sci(SCI_GETLENGTH);
     if (rtf) {
-        out = writeRtf(richDocument(0, -1), enc.SystemAnsiCodePage);
-        reportProgress(length, length);
+        out = writeRtf(richDocument(positionFromByte(from), selectionOnly ? positionFromByte(to) : -1), enc.SystemAnsiCodePage);
+        reportProgress(to - from, to - from);
     } else {
         bool ok = true;
-        out = encodeText(0, length, true, &ok);
+        out = encodeText(from, to, true, &ok);
     }
     auto* files = platform::services().files;
     const Status st = files ? files->writeAtomic(path, out) : Status::failure(QStringLiteral("No file system."));
@@ -393,6 +396,29 @@ bool HSRichEdit::saveFileStream(const QString& path, int eType)
     }
     loadedFile_ = path;
     return true;
+}
+
+int64_t HSRichEdit::UnencodableInDocumentEncoding()
+{
+    const int cp = decodingCodePage();
+    if (cp == 65001 || cp == 1200 || cp == 65000)
+        return 0;
+    encoding::Transcoder transcoder(65001, cp);
+    QByteArray sink;
+    const long length = sci(SCI_GETLENGTH);
+    for (long p = 0; p < length;) {
+        long e = std::min<long>(p + kSaveBlock, length);
+        const long reach = std::min<long>(e + 3, length);
+        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), reach - p));
+        while (e < reach && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
+            ++e;
+        sink.clear();
+        transcoder.convert(QByteArrayView(base, e - p), false, sink);
+        p = e;
+    }
+    sink.clear();
+    transcoder.convert(QByteArrayView(), true, sink);
+    return transcoder.unencodable();
 }
 
 QByteArray HSRichEdit::SelTextInDocumentEncoding()

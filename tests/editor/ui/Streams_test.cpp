@@ -350,3 +350,17 @@ TEST_F(StreamTest, AnOverlongLineIsRefusedWithTheLimitNamed)
     writeFile(path("long.txt"), bytes);
     EXPECT_TRUE(edit.LoadFromFile(path("long.txt"), SF_TEXT)) << "two lines under the limit load";
 }
+
+TEST_F(StreamTest, SelectionOnlyAndCharactersTheCodePageLacks)
+{
+    edit.SetText(SF_TEXT, QString::fromUtf8("один\nдва 𝄞 ♥\nтри"));
+    enc.setCurrentEncoding(row(encoding::KindWin));
+    EXPECT_EQ(edit.UnencodableInDocumentEncoding(), 2) << "the clef and the heart are not in 1251";
+    enc.setCurrentEncoding(encoding::kUtf8Row);
+    EXPECT_EQ(edit.UnencodableInDocumentEncoding(), 0);
+    edit.SetFileLineEnds(LineEndKind::CrLf);
+    edit.SetSelection(5, 14);
+    ASSERT_TRUE(edit.SaveToFile(path("sel.txt"), SF_TEXT | SFF_SELECTION));
+    EXPECT_EQ(readFile(path("sel.txt")), QString::fromUtf8("два 𝄞 ♥\r\n").toUtf8());
+    EXPECT_EQ(edit.Text(SF_TEXT | SFF_SELECTION), QString::fromUtf8("два 𝄞 ♥\r\n"));
+}
