@@ -33,12 +33,12 @@ for mb in $SIZES; do
     iconv -f CP1251 -t UTF-8 "$f" > "$WORK/ru$mb.utf8"
     iconv_back=$(secs iconv -f UTF-8 -t CP1251 "$WORK/ru$mb.utf8")
     rm -f "$WORK/ru$mb.utf8"
-    read -r _ ours_t ours_m < <(python3 "$HERE/measure_open.py" ours -- "$BIN/editor_open" "$f" --stay)
-    read -r _ wrap_t wrap_m < <(python3 "$HERE/measure_open.py" ours-wrap -- "$BIN/editor_open" "$f" --wrap --stay)
+    read -r _ ours_t ours_m ours_s < <(python3 "$HERE/measure_open.py" ours -- "$BIN/editor_open" "$f" --stay)
+    read -r _ wrap_t wrap_m wrap_s < <(python3 "$HERE/measure_open.py" ours-wrap -- "$BIN/editor_open" "$f" --wrap --stay)
     if command -v kate >/dev/null; then
-        read -r _ kate_t kate_m < <(python3 "$HERE/measure_open.py" kate -- kate -n "$f")
+        read -r _ kate_t kate_m kate_s < <(python3 "$HERE/measure_open.py" kate -- kate -n "$f")
     else
-        kate_t=0; kate_m=0
+        kate_t=0; kate_m=0; kate_s=0
     fi
     inproc=$("$BIN/editor_open" "$f" --save "$WORK/ru$mb.out" 2>/dev/null)
     same=$(cmp -s "$f" "$WORK/ru$mb.out" && echo identical || echo DIFFERENT)
@@ -47,7 +47,8 @@ for mb in $SIZES; do
     echo "== ${size_mb} MB CP1251, $(get line_count) lines"
     echo "ratio open time ours/kate (wrap off)      $(ratio "$ours_t" "$kate_t")   ($ours_t s vs $kate_t s)"
     echo "ratio peak memory ours/kate (wrap off)    $(ratio "$ours_m" "$kate_m")   ($ours_m MB vs $kate_m MB)"
-    echo "ratio open time ours(wrap on)/kate        $(ratio "$wrap_t" "$kate_t")   ($wrap_t s, $wrap_m MB)"
+    echo "ratio window shown ours/kate              $(ratio "$ours_s" "$kate_s")   ($ours_s s vs $kate_s s)"
+    echo "ratio until idle ours(wrap on)/kate       $(ratio "$wrap_t" "$kate_t")   ($wrap_t s, $wrap_m MB; window shown after $wrap_s s, the rest is wrapping in idle time)"
     echo "ratio load ours/iconv CP1251->UTF-8       $(ratio "$(get load_seconds)" "$iconv_fwd")   ($(get load_seconds) s vs $iconv_fwd s)"
     echo "ratio peak memory / file size             $(ratio "$ours_m" "$size_mb")"
     echo "ratio save ours/iconv UTF-8->CP1251       $(ratio "$(get save_seconds)" "$iconv_back")   ($(get save_seconds) s vs $iconv_back s, bytes $same)"

@@ -2,7 +2,7 @@
 # Starts an editor on a file and measures it from outside, the same way for every editor: the
 # time from start until its window is shown and the process has been idle (no CPU time used)
 # for IDLE seconds, and the peak resident memory (VmHWM) at that moment. Needs DISPLAY and
-# xdotool. Usage: measure_open.py NAME -- COMMAND ARGS...   Prints "NAME seconds peak_mb".
+# xdotool. Usage: measure_open.py NAME -- COMMAND ARGS...   Prints "NAME idle_seconds peak_mb shown_seconds".
 import os
 import signal
 import subprocess
@@ -71,4 +71,5 @@ try:
     proc.wait(5)
 except subprocess.TimeoutExpired:
     os.killpg(proc.pid, signal.SIGKILL)
-print(f"{name} {elapsed:.2f} {peak / 1024:.0f}")
+shown_after = (shown - start) if shown is not None else -1
+print(f"{name} {elapsed:.2f} {peak / 1024:.0f} {shown_after:.2f}")

@@ -109,6 +109,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     sci(SCI_SETMARGINRIGHT, 0, 4);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
+    sci(SCI_SETPOSITIONCACHE, 16384);  // word widths measured once: wrapping a large text reuses them
     sci(SCI_INDICSETSTYLE, kLinkIndicator, INDIC_PLAIN);
     sci(SCI_INDICSETFORE, kLinkIndicator, 0xCC0000);
     sci(SCI_INDICSETSTYLE, kStrikeIndicator, INDIC_STRIKE);
