@@ -29,9 +29,16 @@ for mb in $SIZES; do
     f="$WORK/ru$mb.txt"
     [ -s "$f" ] || python3 "$HERE/make_russian_text.py" "$f" "$mb"
     size_mb=$(python3 -c "import os; print(f'{os.path.getsize(\"$f\")/1048576:.0f}')")
-    iconv_fwd=$(secs iconv -f CP1251 -t UTF-8 "$f")
+    # Conversion peers: the best of three runs each, alternating with our load, so that other
+    # work on the machine hits both alike.
     iconv -f CP1251 -t UTF-8 "$f" > "$WORK/ru$mb.utf8"
-    iconv_back=$(secs iconv -f UTF-8 -t CP1251 "$WORK/ru$mb.utf8")
+    iconv_fwd=999; iconv_back=999; load_best=999
+    for i in 1 2 3; do
+        t=$(secs iconv -f CP1251 -t UTF-8 "$f"); iconv_fwd=$(python3 -c "print(min($iconv_fwd,$t))")
+        t=$("$BIN/editor_open" "$f" --quit 2>/dev/null | awk '$1=="load_seconds"{print $2}' | tr , .)
+        load_best=$(python3 -c "print(min($load_best,${t:-999}))")
+        t=$(secs iconv -f UTF-8 -t CP1251 "$WORK/ru$mb.utf8"); iconv_back=$(python3 -c "print(min($iconv_back,$t))")
+    done
     rm -f "$WORK/ru$mb.utf8"
     read -r _ ours_t ours_m ours_s < <(python3 "$HERE/measure_open.py" ours -- "$BIN/editor_open" "$f" --stay)
     read -r _ wrap_t wrap_m wrap_s < <(python3 "$HERE/measure_open.py" ours-wrap -- "$BIN/editor_open" "$f" --wrap --stay)
@@ -49,7 +56,7 @@ for mb in $SIZES; do
     echo "ratio peak memory ours/kate (wrap off)    $(ratio "$ours_m" "$kate_m")   ($ours_m MB vs $kate_m MB)"
     echo "ratio window shown ours/kate              $(ratio "$ours_s" "$kate_s")   ($ours_s s vs $kate_s s)"
     echo "ratio until idle ours(wrap on)/kate       $(ratio "$wrap_t" "$kate_t")   ($wrap_t s, $wrap_m MB; window shown after $wrap_s s, the rest is wrapping in idle time)"
-    echo "ratio load ours/iconv CP1251->UTF-8       $(ratio "$(get load_seconds)" "$iconv_fwd")   ($(get load_seconds) s vs $iconv_fwd s)"
+    echo "ratio load ours/iconv CP1251->UTF-8       $(ratio "$load_best" "$iconv_fwd")   ($load_best s vs $iconv_fwd s, best of 3)"
     echo "ratio peak memory / file size             $(ratio "$ours_m" "$size_mb")"
     echo "ratio save ours/iconv UTF-8->CP1251       $(ratio "$(get save_seconds)" "$iconv_back")   ($(get save_seconds) s vs $iconv_back s, bytes $same)"
     echo "typed character at the end, median ms     $(get type_end_median_ms)"

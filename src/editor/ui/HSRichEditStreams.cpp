@@ -209,13 +209,13 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         encoding::Transcoder transcoder(cp, 65001);
         LineEndReader lineEnds;
-        QByteArray utf8, text, pending;
+        QByteArray utf8, pending;
+        pending.reserve(kLoaderPiece + blockSize_ * 4);
         bool failed = false;
         auto feed = [&](QByteArrayView bytes, bool last) {
             utf8.clear();
-            text.clear();
             transcoder.convert(bytes, last, utf8);
-            lineEnds.convert(utf8, last, text);
+            lineEnds.convert(utf8, last, pending);
             if (lineEnds.longestLine() > kMaxLineBytes) {
                 lastStreamMessage_ = QStringLiteral("The file has a line longer than %1 MB without a line break; "
                                                     "the editor cannot show such a line.")
@@ -223,9 +223,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
                 failed = true;
                 return;
             }
-            // The component's cost of adding data grows with the length of the line it ends in,
-            // so text goes in large pieces.
-            pending.append(text);
+            // Text goes to the component in large pieces: fewer calls, fewer copies.
             if ((pending.size() >= kLoaderPiece || last) && !pending.isEmpty()) {
                 if (loader->AddData(pending.constData(), pending.size()) != SC_STATUS_OK) {
                     lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
