@@ -1,0 +1,68 @@
+// The two interfaces through which the editor control talks outwards: the owner (the main
+// window's commands the control calls) and the events it raises. HSRichEdit calls both; the
+// main window implements them, tests implement them with recorders.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace tessaron::editor {
+
+// Modifier set of the events: Shift 1, Ctrl 2, Alt 4.
+enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+
+// Mouse buttons of the events: left 1, right 2, middle 4.
+enum MouseButtonMask : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
+// The main window's side: operations the control asks for.
+class EditorOwner {
+public:
+    virtual ~EditorOwner() = default;
+    // Refresh the position display (after SetSelection with an end of -1).
+    virtual void ShowLabelPozText() = 0;
+    // The program's paste command (menu "Вставить"); Shift+Insert in the editor runs it.
+    virtual void PasteCommand() = 0;
+    // The keyboard-layout inversion command; Ctrl+I in an editable text runs it.
+    virtual void InvertLayoutCommand() = 0;
+    // Ctrl + mouse wheel: +1 when the wheel turned towards the user, -1 otherwise.
+    virtual void Change_FontSize(int delta) = 0;
+    // A file load was interrupted with Escape: give the focus back to the current pane.
+    virtual void SetFocusCurAll() = 0;
+    // Whether a menu item of the program is bound to the key (virtual-key code and the
+    // Shift/Ctrl/Alt mask). The control never claims such a key for itself.
+    virtual bool IsMenuKey(int keyCode, int shift) { (void)keyCode; (void)shift; return false; }
+    // Whether a file dialog is previewing a file now (a load then stops after its first block).
+    virtual bool IsPreviewingFile() { return false; }
+    // The "NotHLinks" setting: links are not detected in loaded texts.
+    virtual bool NoLinkDetection() { return false; }
+};
+
+// Events of the control, raised synchronously. By-reference arguments may be changed by the
+// handler where the control says so. Every handler does nothing by default.
+class EditorEvents {
+public:
+    virtual ~EditorEvents() = default;
+    virtual void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) { (void)lMin; (void)lMax; (void)eSelType; }
+    virtual void LinkOver(int iType, int64_t lMin, int64_t lMax) { (void)iType; (void)lMin; (void)lMax; }
+    virtual void KeyDown(int& KeyCode, int& Shift) { (void)KeyCode; (void)Shift; }
+    virtual void KeyPress(int& KeyAscii) { (void)KeyAscii; }
+    virtual void KeyUp(int& KeyCode, int& Shift) { (void)KeyCode; (void)Shift; }
+    virtual void DblClick(int X, int Y) { (void)X; (void)Y; }
+    virtual void MouseDown(int Button, int Shift, int X, int Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void MouseMove(int Button, int Shift, int X, int Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void MouseUp(int Button, int Shift, int X, int Y) { (void)Button; (void)Shift; (void)X; (void)Y; }
+    virtual void ProgressStatus(int64_t lAmount, int64_t lTotal) { (void)lAmount; (void)lTotal; }
+    virtual void ModifyProtected(int64_t lMin, int64_t lMax, bool& bDoIt) { (void)lMin; (void)lMax; (void)bDoIt; }
+    virtual void VScroll() {}
+    virtual void HScroll() {}
+    virtual void Change() {}
+    virtual void GotMyFocus() {}
+    virtual void LostMyFocus() {}
+    virtual void GotFormFocus() {}
+    virtual void LostFormFocus() {}
+    // Files dropped on the editor, as local paths.
+    virtual void DropFile(const QStringList& paths) { (void)paths; }
+};
+
+}  // namespace tessaron::editor

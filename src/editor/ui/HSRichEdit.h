@@ -1,0 +1,385 @@
+// The editor control: a text-and-selection interface in character positions (a paragraph
+// break is one position, -1 is the end) over the Scintilla editing component, with its events,
+// key filter, formatting, find, undo kinds and the file and memory streams.
+// The main window holds one instance (TextCmd); every text command works through its members.
+#pragma once
+
+#include "editor/CharFormat.h"
+#include "editor/EditorOwner.h"
+#include "editor/LineEnds.h"
+#include "editor/Rtf.h"
+#include "encoding/EncodingTable.h"
+
+// The editing component's headers use the Qt keywords that the build switches off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintillabase.h>
+#undef signals
+#undef slots
+#include <QFont>
+#include <QPointer>
+#include <cstdint>
+#include <vector>
+
+namespace tessaron::editor {
+
+// Stream formats of Text, SelText, LoadFromFile and SaveToFile.
+enum StreamFormat : int { SF_TEXT = 1, SF_RTF = 2, SF_UNICODE = 16, SFF_SELECTION = 32768 };
+
+// Options of FindText.
+enum FindOption : int { FR_DOWN = 1, FR_WHOLEWORD = 2, FR_MATCHCASE = 4 };
+
+// Undo kinds of UndoType / RedoType.
+enum UndoKind : int { UID_UNKNOWN = 0, UID_TYPING = 1, UID_DELETE = 2, UID_DRAGDROP = 3, UID_CUT = 4, UID_PASTE = 5 };
+
+// The values the position display shows (see GetTextCmdAtr).
+struct TextCmdAtr {
+    int64_t line = 0;           // 1-based display line of the selection start
+    int64_t lineCount = -1;     // -1 while the text is not fully known
+    int64_t textEnd = -1;       // position after the last character; -1 while unknown
+    int64_t selLength = 0;
+    int64_t column = 0;         // offset of the selection start in its display line
+    int64_t lineLength = 0;
+    int64_t selectedLines = 0;
+    int64_t selStart = 0;
+    bool endsAtLineStart = false;
+    bool previousEndsAtLineStart = false;
+};
+
+
+class HSRichEdit : public QsciScintillaBase {
+    Q_OBJECT
+public:
+    explicit HSRichEdit(QWidget* parent = nullptr);
+    ~HSRichEdit() override;
+
+    void setOwner(EditorOwner* owner) { owner_ = owner; }
+    void setEvents(EditorEvents* events) { events_ = events; }
+
+    // ---- Selection and positions ----
+    void GetSelection(int64_t& lStart, int64_t& lEnd) const;
+    void SetSelection(int64_t lStart, int64_t lEnd);
+    void SelectAll() { SetSelection(0, -1); }
+    int64_t SelStart() const;
+    void SetSelStart(int64_t lStart);
+    int64_t SelLength() const;
+    void SetSelLength(int64_t lLen);
+    bool CanCopy() const;
+    bool SelBack() const { return selBack_; }
+    int64_t CharFromPos(int xPixels, int yPixels) const;
+    int64_t LineFromPos(int X, int Y) const;  // twips
+    void GetPosFromChar(int64_t lIndex, int& xPixels, int& yPixels) const;
+
+    // ---- Lines and paragraphs ----
+    int64_t LineIndex(int64_t CharIndex) const;
+    int64_t LineStart(int64_t NomLine) const;
+    int64_t LineLength(int64_t CharIndex) const;
+    int64_t LineCount();
+    int64_t FirstVisibleLine() const;
+    int64_t CurrentLine() const;
+    int64_t CurrentLines() const;
+    int64_t Get_EndLine() const;
+    int64_t tGet_BeginStr(int64_t tStart);
+    int64_t tGet_EndStr(int64_t tStart);
+    int64_t Get_BeginStr();
+    int64_t Get_EndStr();
+    void Get_MinMaxStr(int64_t& lStart, int64_t& lEnd);
+    QString Get_Str();
+    QString Get_Line(int64_t Index) const;
+    int64_t LinesScroll() const { return FirstVisibleLine(); }
+    void SetLinesScroll(int64_t yScroll);
+
+    // ---- Text access ----
+    int64_t TextLength(bool pRefresh);
+    QString TextInRange(int64_t lStart, int64_t lEnd) const;
+    QString Text(int eType = SF_TEXT);
+    void SetText(int eType, const QString& sContents);
+    QString SelText(int eType = SF_TEXT);
+    void SetSelText(int eType, const QString& sText);
+    bool LoadFromFile(const QString& sFile, int eType);
+    bool SaveToFile(const QString& sFile, int eType);
+    void RaiseLoadStatus(int64_t lAmount, int64_t lTotalAmount);
+    bool Modified() const;
+    void SetModified(bool bModified);
+    int64_t MaxLength() const { return maxLength_; }
+    void SetMaxLength(int64_t lMax) { maxLength_ = lMax; }
+
+    // ---- Find ----
+    int64_t FindText(const QString& sText, int eOptions, int64_t lMin, int64_t lMax);
+    QString LastFindText() const { return lastFindText_; }
+    int LastFindMode() const { return lastFindMode_; }
+
+    // ---- Clipboard and undo ----
+    void Cut();
+    void Copy();
+    void Paste(int Opt = 0);
+    void PasteSpecial(const QString& sFmtClip);
+    bool CanPaste() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    int UndoType() const;
+    int RedoType() const;
+    void Undo();
+    void Redo();
+    void SetUNDOLIMIT(int MaxUndo) { undoLimit_ = MaxUndo; }
+    void StopGroupUndo();
+    // One undo step around several changes (the undo grouping of the commands).
+    void BeginUndoAction();
+    void EndUndoAction();
+    // Forgets the undo history (a new text).
+    void EmptyUndoBuffer();
+
+    // ---- Formatting and colours ----
+    int CharFormatRange() const { return charFormatRange_; }
+    void SetCharFormatRange(int eRange) { charFormatRange_ = eRange == 4 ? 4 : 1; }
+    void SetFont(const QFont& fntThis, OleColor oColor, int eType, bool bHyperLink, int eRange);
+    QFont GetFont(bool bForSelection, OleColor& oColor, bool& bHyperLink, int eType = 0) const;
+    QFont Font() const;
+    void SetFont(const QFont& sFnt);
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor oColor);
+    OleColor BackColor() const { return backColor_; }
+    void SetBackColor(OleColor oColor);
+    OleColor SelColor() const;
+    void SetSelColor(OleColor oColour);
+    OleColor SelBackColor() const;
+    void SetSelBackColor(OleColor oColor);
+    void Set_TextColor(bool IsSel, uint32_t dwMask, OleColor ForeColor, bool DefColor);
+    // Set by SetSelColor; read and cleared by the change log at the next Change event.
+    bool TakeColorChangeMark();
+
+    // ---- Modes and view ----
+    bool ReadOnly() const;
+    void SetReadOnly(bool bState);
+    bool TextOnly() const { return textOnly_; }
+    void SetTextOnly(bool bTextOnly);
+    bool AutoURLDetect() const { return autoUrlDetect_; }
+    void SetAutoURLDetect(bool bState);
+    int ViewMode() const { return viewMode_; }
+    void SetViewMode(int eViewMode);
+    bool Border() const { return border_; }
+    void SetBorder(bool b) { border_ = b; }
+    bool IsLoadAllText() const { return isLoadAllText_; }
+    void SetIsLoadAllText(bool bState) { isLoadAllText_ = bState; }
+    bool Locked() const { return locked_; }
+    void SetLocked(bool IsLock);
+    bool RichEditOption(uint32_t eOption) const { return (options_ & eOption) == eOption; }
+    void SetRichEditOption(uint32_t eOption, bool bState);
+    int UseVersion() const { return 1; }
+    int ProgressType() const { return progressType_; }
+
+    // ---- Window and layout ----
+    void SetFocus();
+    void RefreshMe();
+    int HeightTwips() const;
+    int TopTwips() const;
+    int LeftMargin() const { return margins_[0]; }
+    int TopMargin() const { return margins_[1]; }
+    int RightMargin() const { return margins_[2]; }
+    int BottomMargin() const { return margins_[3]; }
+    void SetLeftMargin(int v) { margins_[0] = v; }
+    void SetTopMargin(int v) { margins_[1] = v; }
+    void SetRightMargin(int v) { margins_[2] = v; }
+    void SetBottomMargin(int v) { margins_[3] = v; }
+    // The marker column of the gutter: clicks left of its right edge (pixels) only move the caret.
+    void SetMarkerColumn(bool shown, int rightEdgePixels);
+    // Twips per pixel conversions of this screen.
+    int pixelsToTwipsX(int px) const;
+    int pixelsToTwipsY(int px) const;
+
+    // ---- Position display ----
+    TextCmdAtr GetTextCmdAtr();
+
+    // ---- Streams: state the document loader reads ----
+    bool ReloadFlag() const { return reloadFlag_; }
+    void ClearReloadFlag() { reloadFlag_ = false; }
+    // Byte-order-mark sniffing is off while the user reopens a file in a chosen encoding.
+    void SetBomSniffing(bool on) { bomSniffing_ = on; }
+    // The last load was stopped with Escape: the text holds only the part read.
+    bool IsIncompleteLoad() const { return incompleteLoad_; }
+    void SetIncompleteLoad(bool v) { incompleteLoad_ = v; if (!v) incompleteFile_.clear(); }
+    // Why the last LoadFromFile/SaveToFile failed, or what the caller should tell (empty: nothing).
+    QString LastStreamMessage() const { return lastStreamMessage_; }
+    // The loaded file's line-end style (kept on save) and whether it mixed several styles.
+    LineEndKind FileLineEnds() const { return lineEnds_; }
+    void SetFileLineEnds(LineEndKind k) { lineEnds_ = k; }
+    // The file the text was last loaded from or saved to.
+    QString LoadedFile() const { return loadedFile_; }
+    bool HadMixedLineEnds() const { return mixedLineEnds_; }
+    // Bytes of the last load that the code page does not define (they became U+FFFD).
+    int64_t UndefinedBytesLoaded() const { return undefinedBytes_; }
+    // Characters of the text the document's code page cannot hold (a save would write '?'):
+    // the save command asks before saving when this is not 0.
+    int64_t UnencodableInDocumentEncoding();
+    // Characters the last save could not write in the code page (they became '?').
+    int64_t UnencodableCharsSaved() const { return unencodable_; }
+    // The stream block size (about 4 KB; tests make it small).
+    void SetStreamBlockSize(int bytes) { blockSize_ = bytes < 16 ? 16 : bytes; }
+    // The encoding state the streams read and write (the process's one by default).
+    void setEncodingEngine(encoding::EncodingEngine* engine) { engine_ = engine; }
+    encoding::EncodingEngine& encodingEngine() const;
+    // The selection's bytes in the document's encoding (the character-code display).
+    QByteArray SelTextInDocumentEncoding();
+    // The longest line (UTF-8 bytes) a load accepts; a longer one is refused with a message
+    // naming the limit. Laying out a line costs about 0.5 µs a byte, every time it is shown.
+    static constexpr int64_t kMaxLineBytes = 2 * 1024 * 1024;
+    // The formats of a range, for RTF output.
+    RtfDocument richDocument(int64_t start, int64_t end) const;
+
+    // ---- Position mapping (character positions ↔ the buffer's UTF-8 bytes) ----
+    int64_t positionFromByte(int64_t byte) const;
+    int64_t byteFromPosition(int64_t position) const;
+    int64_t textUnits() const;
+
+    // Direct access to the editing component for the gutter and printing.
+    long sci(unsigned int msg, uintptr_t wParam = 0, intptr_t lParam = 0) const;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // Counts nested event handling and member calls; the outermost raises the pending
+    // SelectionChange and Change events when it ends.
+    class EventScope {
+    public:
+        explicit EventScope(HSRichEdit* e) : e_(e) { ++e_->scopeDepth_; }
+        ~EventScope()
+        {
+            if (--e_->scopeDepth_ == 0)
+                e_->flushNotifications();
+        }
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        HSRichEdit* e_;
+    };
+
+    void configureDocument();
+    void clearKeyMap();
+    void flushNotifications();
+    void onModified(int position, int modificationType, int length);
+    void recordUndoStep(int kind, int64_t bytePos, int64_t byteLen, bool insert);
+    int currentShift() const;
+    int shiftFromModifiers(Qt::KeyboardModifiers m) const;
+    int virtualKeyOf(const QKeyEvent* e) const;
+    bool wouldClaim(const QKeyEvent* e) const;
+    void raiseLinkOver(int message, const QPoint& p);
+    bool inMarkerColumn(const QPoint& p) const;
+    void replaceSelectionText(const QString& text, int undoKind);
+    void replaceRangeBytes(int64_t startByte, int64_t endByte, const QByteArray& utf8);
+    void applyTextMode();
+    void applyWrap();
+    void detectLinks(int64_t fromLine, int64_t toLine);
+    void detectAllLinks();
+    int64_t displayLineOfByte(int64_t byte) const;
+    int64_t displayLineStartByte(int64_t line, bool* exists) const;
+    int64_t displayLineEndByte(int64_t byte) const;
+    int64_t displayLineCount() const;
+    QByteArray bytesInRange(int64_t startByte, int64_t endByte) const;
+    int styleFor(const CharFormat& f);
+    CharFormat formatAtByte(int64_t byte) const;
+    void applyFormat(int64_t startByte, int64_t endByte, const std::function<void(CharFormat&)>& change);
+    void applyDefaultFormat(const CharFormat& f);
+    void setStyleAttributes(int style, const CharFormat& f);
+    void loadRichDocument(const RtfDocument& doc, bool replaceAll);
+    QString textForStream(int64_t startByte, int64_t endByte, bool crlf) const;
+
+    // Streams (HSRichEditStreams.cpp).
+    bool loadFileStream(const QString& path, int eType);
+    bool saveFileStream(const QString& path, int eType);
+    int decodingCodePage() const;
+    QByteArray encodeText(int64_t startByte, int64_t endByte, bool forFile, bool* ok);
+    void reportProgress(int64_t amount, int64_t total);
+    void installDocument(void* doc, bool styled);
+
+    EditorOwner* owner_ = nullptr;
+    EditorEvents* events_ = nullptr;
+
+    // Selection tracking and pending notifications.
+    int64_t seenStart_ = 0, seenEnd_ = 0;
+    bool selBack_ = false;
+    bool changePending_ = false;
+    int scopeDepth_ = 0;
+    bool flushing_ = false;
+    Qt::KeyboardModifiers inputModifiers_ = Qt::NoModifier;
+    bool haveInputModifiers_ = false;
+
+    // Undo kinds.
+    int currentAction_ = UID_UNKNOWN;
+    std::vector<int> undoKinds_, redoKinds_;
+    int lastKind_ = -1;
+    int64_t lastModPos_ = -1, lastModEnd_ = -1;
+    bool stopGroup_ = true;
+    int undoGroupDepth_ = 0;
+    bool groupStepOpen_ = false;
+    int undoLimit_ = 100;
+
+    // Links: dirty byte range awaiting detection.
+    int64_t dirtyFrom_ = -1, dirtyTo_ = -1;
+    int64_t hoverLinkStart_ = -1;
+
+    // Fields.
+    bool border_ = true;
+    bool textOnly_ = true;
+    bool autoUrlDetect_ = false;
+    bool isLoadAllText_ = true;
+    int64_t cachedLength_ = 0;
+    int viewMode_ = 0;
+    int charFormatRange_ = 1;
+    int progressType_ = 0;
+    QString lastFindText_;
+    int lastFindMode_ = 0;
+    int margins_[4] = {1134, 850, 850, 850};
+    bool locked_ = false;
+    uint32_t options_ = 0;
+    bool formToggle_ = false;
+    QPointer<QWidget> watchedWindow_;
+    int64_t maxLength_ = -1;
+    bool forcedModified_ = false;
+    bool colorChangeMark_ = false;
+    bool markerShown_ = false;
+    int markerRight_ = 0;
+    bool previousEndsAtLineStart_ = false;
+    QFont controlFont_;
+    OleColor foreColor_ = kWindowText;
+    OleColor backColor_ = kWindowBackground;
+    CharFormat defaultFormat_;
+    std::vector<CharFormat> styles_;  // style number → format (0 is the default format)
+    bool styledDocument_ = false;
+
+    // Stream state.
+    bool reloadFlag_ = false;
+    bool bomSniffing_ = true;
+    bool incompleteLoad_ = false;
+    QString lastStreamMessage_;
+    LineEndKind lineEnds_ = LineEndKind::None;
+    bool utf8Bom_ = false;
+    QString incompleteFile_;  // the file whose load was stopped
+    QString loadedFile_;
+    encoding::EncodingEngine* engine_ = nullptr;
+    bool mixedLineEnds_ = false;
+    int64_t undefinedBytes_ = 0;
+    int64_t unencodable_ = 0;
+    int blockSize_ = 4096;
+    int64_t streamTotal_ = 0;
+};
+
+}  // namespace tessaron::editor
