@@ -1,7 +1,7 @@
 // Opens a file in an editor window as the program does (encoding detected on the first block,
 // reloaded when it needs conversion), then measures in the process: typing at the end and at
 // the start, SetSelection to the middle + LineIndex, and saving back in the same encoding.
-// Usage: editor_open FILE [--wrap] [--save OUT] [--quit]
+// Usage: editor_open FILE [--wrap] [--save OUT] [--block BYTES] [--quit | --stay]
 // Prints "key value" lines; with --quit it exits once the window is idle after the load.
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
@@ -62,6 +63,15 @@ int main(int argc, char** argv)
 
     platform::installRealServices();
     encoding::EncodingEngine& enc = encoding::Encodings();
+    // Detection configured as the program configures it: the shipped MultiCode.ini and models.
+    const QString multiCode = encoding::findMultiCodeFile();
+    if (!multiCode.isEmpty()) {
+        enc.setMultiCode(encoding::multiCodeFromFile(multiCode));
+        QStringList folders{QFileInfo(multiCode).absolutePath()};
+        if (auto* f = platform::services().folders)
+            folders += f->dataFolders();
+        enc.setModelFolders(folders);
+    }
     enc.BuildBaseTable();
     enc.SelectLanguageGroup(0);
 
@@ -73,6 +83,9 @@ int main(int argc, char** argv)
     window.setCentralWidget(edit);
     window.resize(1000, 700);
     edit->SetViewMode(wrap ? 1 : 0);
+    const qsizetype blockAt = args.indexOf(QStringLiteral("--block"));
+    if (blockAt > 0 && blockAt + 1 < args.size())
+        edit->SetStreamBlockSize(args[blockAt + 1].toInt());
     window.show();
 
     enc.setCurrentEncoding(-1);
@@ -92,6 +105,8 @@ int main(int argc, char** argv)
     std::printf("peak_rss_after_load_mb %.1f\n", peakRssKb() / 1024.0);
     std::printf("message %s\n", qPrintable(edit->LastStreamMessage()));
     std::fflush(stdout);
+    if (args.contains(QStringLiteral("--stay")))
+        return app.exec();  // measured from outside, like a peer editor
     if (quit) {
         QTimer::singleShot(0, &app, &QApplication::quit);
         app.exec();

@@ -12,23 +12,8 @@ words = ("съешь же ещё этих мягких французских б
          "подъёму сельского хозяйства любя съешь щипцы вздохнёт мэр кайф жгуч").split()
 rng = random.Random(1251)
 target = int(size_mb * 1024 * 1024)
-chunks = []
 written = 0
-line_words = []
-while written < target:
-    line = " ".join(rng.choice(words) for _ in range(rng.randint(3, 10)))
-    line = line[0].upper() + line[1:] + rng.choice([".", ",", "!", "?", ""])
-    data = (line + (" " if no_breaks else "\r\n")).encode("cp1251")
-    chunks.append(data)
-    written += len(data)
-    if len(chunks) >= 100000:
-        with open(out, "ab" if written > len(data) * len(chunks) else "wb") as f:
-            pass
-        break
-# Stream the rest straight to the file to keep memory small.
 with open(out, "wb") as f:
-    for c in chunks:
-        f.write(c)
     while written < target:
         line = " ".join(rng.choice(words) for _ in range(rng.randint(3, 10)))
         line = line[0].upper() + line[1:] + rng.choice([".", ",", "!", "?", ""])

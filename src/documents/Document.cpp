@@ -257,6 +257,7 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     view_.setBusy(false);
     view_.setStatusText({});
     editor_.SetReadOnly(!state_.EditMode);
+    view_.setEditModeChecked(state_.EditMode);
     SetLCaption();
     refreshCaption();
     return true;

@@ -126,7 +126,6 @@ private:
     bool saveRefused_ = false;
     bool mixedLineEndsTold_ = false;
     bool undefinedBytesTold_ = false;
-    int lastRtfRememberedRow_ = -1;
     QString selectionFile_;
     int selectionEncoding_ = -1;
     int lastOpenFailure_ = 0;  // 1 missing, 2 unreadable

@@ -641,6 +641,7 @@ QByteArray writeRtf(const RtfDocument& document, int codePage)
     };
     writeAlignment();
 
+    const QString& text = document.text;
     // The format in force: starts at the reader's defaults, so every difference is written.
     CharFormat cur;
     cur.face.clear();
@@ -648,7 +649,6 @@ QByteArray writeRtf(const RtfDocument& document, int codePage)
     cur.heightTwips = -1;
     int curFont = -1;
     bool inLink = false;
-    const QString& text = document.text;
 
     CharFormat beforeLink;
     int fontBeforeLink = -1;
@@ -661,7 +661,31 @@ QByteArray writeRtf(const RtfDocument& document, int codePage)
         }
     };
 
+    // A link is a field group, which a paragraph break must not fall into: link runs are cut at
+    // their breaks, and the breaks go out as plain text.
+    std::vector<FormatRun> pieces;
+    pieces.reserve(document.runs.size());
     for (const FormatRun& run : document.runs) {
+        if (!run.format.link) {
+            pieces.push_back(run);
+            continue;
+        }
+        int64_t start = run.start;
+        const int64_t end = run.start + run.length;
+        while (start < end) {
+            const qsizetype nl = text.indexOf(QChar('\n'), start);
+            const int64_t stop = nl < 0 || nl >= end ? end : nl;
+            if (stop > start)
+                pieces.push_back(FormatRun{start, stop - start, run.format});
+            if (stop < end) {
+                FormatRun br{stop, 1, run.format};
+                br.format.link = false;
+                pieces.push_back(br);
+            }
+            start = stop + 1;
+        }
+    }
+    for (const FormatRun& run : pieces) {
         const CharFormat& f = run.format;
         if (inLink && !f.link)
             closeLink();

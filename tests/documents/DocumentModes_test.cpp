@@ -182,8 +182,9 @@ TEST(SaveRules, TextLoss)
     for (const Case& c : cases) {
         const TextLossReport r = CheckTextForCodePage(QString::fromUtf8(c.text), c.codePage);
         EXPECT_EQ(r.unencodable, c.count) << "case " << c.name;
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(QString(r.firstUnencodable), QString::fromUtf8(c.first).left(1)) << "case " << c.name;
+        }
     }
     EXPECT_EQ(BackupPath(QStringLiteral("/a/b.txt")), QStringLiteral("/a/b.txt.bak"));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of a KOI8-R file opened with detection, in view mode (/list) and in edit mode
 # (/edit), written beside the binaries as documents-koi8-view.png and documents-koi8-edit.png
-# for a person to look at; the test checks that both windows came up with the file's name.
+# for a person to look at; the test checks that both windows came up with the file's name and
+# that Escape closes them.
 set -u
 . "$(dirname "$0")/lib.inc"
 FIX="$SRC/tests/fixtures/documents"
@@ -17,7 +18,9 @@ for mode in list edit; do
   if command -v import >/dev/null; then
     import -window "$win" "$OUT/documents-koi8-$name.png" || fail "screenshot"
   fi
-  "$BIN/tessaron-wmctl" close "$win"
-  wait_exit "$pid" 20 || fail "/$mode: exit status $?"
+  # Escape in the editor closes the window (an unchanged text asks nothing).
+  xdotool windowfocus --sync "$win"
+  xdotool key Escape
+  wait_exit "$pid" 20 || fail "/$mode: Escape did not close the window ($?)"
 done
 echo ok

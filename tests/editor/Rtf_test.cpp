@@ -152,6 +152,18 @@ TEST(Rtf, LinksRoundTrip)
     const RtfReadResult r = readRtf(writeRtf(doc));
     EXPECT_EQ(r.document.text, doc.text);
     ASSERT_EQ(r.document.runs.size(), 3u) << describe(r.document);
+
+    // A break inside link text (as \u10 can make) stays outside the field group, and the
+    // text after it keeps its font.
+    RtfDocument withBreak;
+    withBreak.defaultFormat = fmt();
+    CharFormat latin = fmt();
+    latin.charset = 0;
+    latin.face = QStringLiteral("Arial");
+    appendRun(withBreak, QStringLiteral("x"), latin);
+    appendRun(withBreak, QString::fromUtf8("ab\nмир"), link);
+    const RtfReadResult back = readRtf(writeRtf(withBreak));
+    EXPECT_EQ(back.document.text, withBreak.text) << writeRtf(withBreak).constData();
     EXPECT_TRUE(r.document.runs[1].format.link);
     EXPECT_TRUE(r.document.runs[2].format.bold);
     EXPECT_FALSE(r.document.runs[2].format.link);

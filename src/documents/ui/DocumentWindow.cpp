@@ -114,14 +114,16 @@ void DocumentWindow::OpenCommand()
     r.title = settings::GetMessage(u"Msg_6", 4);
     r.initialFile = document_->state().FullPath;
     r.extension = document_->state().Extension;
-    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? -1 : encoding::Encodings().CurrentEncoding;
+    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding;
     const FileDialogAnswer a = ShowFileDialog(&window_, encoding::Encodings(), r, [this](const QString& path, int row) {
         previewing_ = true;
         document_->FileOpen(path, row);
         previewing_ = false;
     });
-    if (a.accepted)
-        document_->FileOpenShift(a.path, a.encodingRow);
+    if (!a.accepted)
+        return;
+    openDialogRow_ = a.encodingRow;
+    document_->FileOpenShift(a.path, a.encodingRow);
 }
 
 void DocumentWindow::SaveAsCommand(int mode)

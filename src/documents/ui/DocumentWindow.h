@@ -65,6 +65,8 @@ private:
     std::unique_ptr<EditorAdapter> adapter_;
     std::unique_ptr<Document> document_;
     bool previewing_ = false;
+    // The encoding last chosen in the open dialog (-1: automatic).
+    int openDialogRow_ = -1;
 };
 
 }  // namespace tessaron::documents

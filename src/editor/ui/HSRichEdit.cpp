@@ -109,6 +109,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     sci(SCI_SETMARGINRIGHT, 0, 4);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
+    sci(SCI_SETPOSITIONCACHE, 16384);  // word widths measured once: wrapping a large text reuses them
     sci(SCI_INDICSETSTYLE, kLinkIndicator, INDIC_PLAIN);
     sci(SCI_INDICSETFORE, kLinkIndicator, 0xCC0000);
     sci(SCI_INDICSETSTYLE, kStrikeIndicator, INDIC_STRIKE);
@@ -537,6 +538,8 @@ QString HSRichEdit::textForStream(int64_t startByte, int64_t endByte, bool crlf)
 
 QString HSRichEdit::Text(int eType)
 {
+    if (eType & SFF_SELECTION)
+        return SelText(eType & ~SFF_SELECTION);
     const int saved = progressType_;
     progressType_ = 2;
     QString result;
@@ -569,6 +572,10 @@ QString HSRichEdit::SelText(int eType)
 
 void HSRichEdit::SetText(int eType, const QString& sContents)
 {
+    if (eType & SFF_SELECTION) {
+        SetSelText(eType & ~SFF_SELECTION, sContents);
+        return;
+    }
     EventScope scope(this);
     progressType_ = 1;
     const int saved = currentAction_;

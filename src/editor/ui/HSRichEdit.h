@@ -208,6 +208,9 @@ public:
     bool HadMixedLineEnds() const { return mixedLineEnds_; }
     // Bytes of the last load that the code page does not define (they became U+FFFD).
     int64_t UndefinedBytesLoaded() const { return undefinedBytes_; }
+    // Characters of the text the document's code page cannot hold (a save would write '?'):
+    // the save command asks before saving when this is not 0.
+    int64_t UnencodableInDocumentEncoding();
     // Characters the last save could not write in the code page (they became '?').
     int64_t UnencodableCharsSaved() const { return unencodable_; }
     // The stream block size (about 4 KB; tests make it small).
@@ -217,8 +220,9 @@ public:
     encoding::EncodingEngine& encodingEngine() const;
     // The selection's bytes in the document's encoding (the character-code display).
     QByteArray SelTextInDocumentEncoding();
-    // The longest line, in bytes, that a load accepts; longer lines are refused with a message.
-    static constexpr int64_t kMaxLineBytes = 64 * 1024 * 1024;
+    // The longest line (UTF-8 bytes) a load accepts; a longer one is refused with a message
+    // naming the limit. Laying out a line costs about 0.5 µs a byte, every time it is shown.
+    static constexpr int64_t kMaxLineBytes = 2 * 1024 * 1024;
     // The formats of a range, for RTF output.
     RtfDocument richDocument(int64_t start, int64_t end) const;
 

@@ -35,6 +35,7 @@ constexpr int64_t kFullyKnownLimit = 999999;
 constexpr int kPreviewBytes = 4090;
 constexpr int kSaveBlock = 64 * 1024;
 constexpr int kEscapePollMs = 40;
+constexpr qsizetype kLoaderPiece = 1 << 20;
 
 const char* const kInterruptedText = "Прервана загрузка текста!";
 const char* const kPressAnyKeyText = "Далее нажмите на любую кнопку!";
@@ -208,13 +209,13 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         encoding::Transcoder transcoder(cp, 65001);
         LineEndReader lineEnds;
-        QByteArray utf8, text;
+        QByteArray utf8, pending;
+        pending.reserve(kLoaderPiece + blockSize_ * 4);
         bool failed = false;
         auto feed = [&](QByteArrayView bytes, bool last) {
             utf8.clear();
-            text.clear();
             transcoder.convert(bytes, last, utf8);
-            lineEnds.convert(utf8, last, text);
+            lineEnds.convert(utf8, last, pending);
             if (lineEnds.longestLine() > kMaxLineBytes) {
                 lastStreamMessage_ = QStringLiteral("The file has a line longer than %1 MB without a line break; "
                                                     "the editor cannot show such a line.")
@@ -222,9 +223,13 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
                 failed = true;
                 return;
             }
-            if (!text.isEmpty() && loader->AddData(text.constData(), text.size()) != SC_STATUS_OK) {
-                lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
-                failed = true;
+            // Text goes to the component in large pieces: fewer calls, fewer copies.
+            if ((pending.size() >= kLoaderPiece || last) && !pending.isEmpty()) {
+                if (loader->AddData(pending.constData(), pending.size()) != SC_STATUS_OK) {
+                    lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
+                    failed = true;
+                }
+                pending.clear();
             }
         };
         for (;;) {
@@ -329,8 +334,9 @@ QByteArray HSRichEdit::encodeText(int64_t startByte, int64_t endByte, bool forFi
     while (p < endByte) {
         int64_t e = std::min<int64_t>(p + kSaveBlock, endByte);
         // Blocks end on a character border: a surrogate pair is one UTF-8 sequence.
-        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), intptr_t(e - p + 4)));
-        while (e < endByte && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
+        const int64_t reach = std::min<int64_t>(e + 3, endByte);
+        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), intptr_t(reach - p)));
+        while (e < reach && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
             ++e;
         withBreaks.clear();
         writeLineEnds(QByteArrayView(base, e - p), breaks, withBreaks);
@@ -366,13 +372,15 @@ bool HSRichEdit::saveFileStream(const QString& path, int eType)
     encoding::EncodingEngine& enc = encodingEngine();
     const bool rtf = (eType & 3) == SF_RTF || enc.CurrentEncoding == encoding::kRtfRow;
     QByteArray out;
-    const long length = sci(SCI_GETLENGTH);
+    const bool selectionOnly = eType & SFF_SELECTION;
+    const long from = selectionOnly ? sci(SCI_GETSELECTIONSTART) : 0;
+    const long to = selectionOnly ? sci(SCI_GETSELECTIONEND) : sci(SCI_GETLENGTH);
     if (rtf) {
-        out = writeRtf(richDocument(0, -1), enc.SystemAnsiCodePage);
-        reportProgress(length, length);
+        out = writeRtf(richDocument(positionFromByte(from), selectionOnly ? positionFromByte(to) : -1), enc.SystemAnsiCodePage);
+        reportProgress(to - from, to - from);
     } else {
         bool ok = true;
-        out = encodeText(0, length, true, &ok);
+        out = encodeText(from, to, true, &ok);
     }
     auto* files = platform::services().files;
     const Status st = files ? files->writeAtomic(path, out) : Status::failure(QStringLiteral("No file system."));
@@ -386,6 +394,29 @@ bool HSRichEdit::saveFileStream(const QString& path, int eType)
     }
     loadedFile_ = path;
     return true;
+}
+
+int64_t HSRichEdit::UnencodableInDocumentEncoding()
+{
+    const int cp = decodingCodePage();
+    if (cp == 65001 || cp == 1200 || cp == 65000)
+        return 0;
+    encoding::Transcoder transcoder(65001, cp);
+    QByteArray sink;
+    const long length = sci(SCI_GETLENGTH);
+    for (long p = 0; p < length;) {
+        long e = std::min<long>(p + kSaveBlock, length);
+        const long reach = std::min<long>(e + 3, length);
+        const char* base = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), reach - p));
+        while (e < reach && (static_cast<unsigned char>(base[e - p]) & 0xC0) == 0x80)
+            ++e;
+        sink.clear();
+        transcoder.convert(QByteArrayView(base, e - p), false, sink);
+        p = e;
+    }
+    sink.clear();
+    transcoder.convert(QByteArrayView(), true, sink);
+    return transcoder.unencodable();
 }
 
 QByteArray HSRichEdit::SelTextInDocumentEncoding()

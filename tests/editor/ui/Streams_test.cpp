@@ -336,3 +336,31 @@ TEST_F(StreamTest, MemoryStreamsOfTextAndSelection)
     enc.setCurrentEncoding(row(encoding::KindWin));
     EXPECT_EQ(edit.SelTextInDocumentEncoding(), QByteArray("\xEE"));
 }
+
+TEST_F(StreamTest, AnOverlongLineIsRefusedWithTheLimitNamed)
+{
+    edit.SetText(SF_TEXT, QStringLiteral("previous text"));
+    QByteArray bytes(qsizetype(HSRichEdit::kMaxLineBytes + 4096), 'x');
+    writeFile(path("long.txt"), bytes);
+    enc.setCurrentEncoding(row(encoding::KindWin));
+    EXPECT_FALSE(edit.LoadFromFile(path("long.txt"), SF_TEXT));
+    EXPECT_TRUE(edit.LastStreamMessage().contains(QStringLiteral("2 MB"))) << edit.LastStreamMessage().toStdString();
+    EXPECT_EQ(edit.TextInRange(0, -1), QStringLiteral("previous text")) << "a failed load leaves the shown text";
+    bytes[qsizetype(HSRichEdit::kMaxLineBytes / 2)] = '\n';
+    writeFile(path("long.txt"), bytes);
+    EXPECT_TRUE(edit.LoadFromFile(path("long.txt"), SF_TEXT)) << "two lines under the limit load";
+}
+
+TEST_F(StreamTest, SelectionOnlyAndCharactersTheCodePageLacks)
+{
+    edit.SetText(SF_TEXT, QString::fromUtf8("один\nдва 𝄞 ♥\nтри"));
+    enc.setCurrentEncoding(row(encoding::KindWin));
+    EXPECT_EQ(edit.UnencodableInDocumentEncoding(), 2) << "the clef and the heart are not in 1251";
+    enc.setCurrentEncoding(encoding::kUtf8Row);
+    EXPECT_EQ(edit.UnencodableInDocumentEncoding(), 0);
+    edit.SetFileLineEnds(LineEndKind::CrLf);
+    edit.SetSelection(5, 14);
+    ASSERT_TRUE(edit.SaveToFile(path("sel.txt"), SF_TEXT | SFF_SELECTION));
+    EXPECT_EQ(readFile(path("sel.txt")), QString::fromUtf8("два 𝄞 ♥\r\n").toUtf8());
+    EXPECT_EQ(edit.Text(SF_TEXT | SFF_SELECTION), QString::fromUtf8("два 𝄞 ♥\r\n"));
+}
