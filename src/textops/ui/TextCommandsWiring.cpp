@@ -16,6 +16,8 @@ namespace tessaron::textops {
 namespace {
 
 constexpr int kUndoLimit = 100000;
+// How long after an interrupted line tool the Escape key that interrupted it is swallowed.
+constexpr qint64 kEscapeSwallowMs = 2000;
 
 // The virtual-key code and Shift/Ctrl/Alt mask of a key text of the menu table ("Alt+3",
 // "Shift+Alt+Up", "Tab"); code 0 when it names no key the line tools use.
@@ -180,8 +182,11 @@ bool TextCommands::runLineItem(int index)
         GroupScope group(undo_);
         outcome = RunLineOperation(target_, op, {}, escapeInterrupt(), status);
     }
-    if (outcome == LineOpOutcome::Interrupted)
+    if (outcome == LineOpOutcome::Interrupted) {
         showStatus(messages::operationInterrupted());
+        // The Escape that stopped the work is still queued: it must not also close the window.
+        escapeSwallow_.setRemainingTime(kEscapeSwallowMs);
+    }
     return outcome != LineOpOutcome::Refused;
 }
 
@@ -325,7 +330,11 @@ void TextCommands::KeyDown(int& KeyCode, int& Shift)
     using editor::ShiftKey;
     const int code = KeyCode, shift = Shift;
     bool handled = false;
-    if (editable()) {
+    if (code == vk::Escape && !escapeSwallow_.hasExpired()) {
+        escapeSwallow_ = QDeadlineTimer(0);
+        handled = true;
+    }
+    if (!handled && editable()) {
         if ((code == 'Z' && shift == CtrlKey) || (code == vk::Left && shift == AltKey) ||
             (code == vk::Back && shift == AltKey)) {
             undo();

@@ -10,6 +10,7 @@
 #include "textops/LineOperations.h"
 #include "textops/TextTransformCommands.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -115,6 +116,7 @@ private:
     bool keyAutoRepeat_ = false;
     int lastReleaseKey_ = 0;
     quint64 lastReleaseTime_ = 0;
+    QDeadlineTimer escapeSwallow_{0};
 };
 
 // Puts the text commands in front of the control's owner and event handlers named in `host`

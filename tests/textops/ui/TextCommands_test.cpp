@@ -363,6 +363,28 @@ TEST_F(TextCommandsTest, EscapeStopsALongSortAndLeavesNothingToUndo)
     EXPECT_EQ(statuses.back(), QStringLiteral("Операция прервана, текст не изменен."));
 }
 
+TEST_F(TextCommandsTest, TheInterruptingEscapeDoesNotReachTheWindow)
+{
+    KeyRecorder window;
+    commands.reset();
+    TextCommandsHost host;
+    host.events = &window;
+    commands = InstallTextCommands(registry, edit, host);
+    QString lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += QString::number(20000 - i) + QLatin1Char('\n');
+    open(lines, 0, lines.size());
+    platform.keys.escapeAfterPolls = 1;
+    trigger(u"mnu_StrEdit", 20);
+    EXPECT_FALSE(edit.CanUndo());
+    // The queued Escape arrives: swallowed. The next one is the window's (it closes it).
+    key(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(window.keys.empty());
+    key(Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(window.keys.size(), 1u);
+    EXPECT_EQ(window.keys[0].first, int(platform::vk::Escape));
+}
+
 TEST_F(TextCommandsTest, MillionEmptyLines)
 {
     const QString empties(1000000, QLatin1Char('\n'));
