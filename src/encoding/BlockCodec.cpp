@@ -2,6 +2,8 @@
 
 #include "encoding/CodePageConverter.h"
 
+#include "encoding/IcuConverter.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -12,38 +14,9 @@ namespace tessaron::encoding {
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterPtr openFor(int codePage)
-{
-    const QString name = icuConverterName(codePage);
-    if (name.isEmpty())
-        return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr conv(ucnv_open(name.toLatin1().constData(), &status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return conv;
-}
-
-void countingToUnicode(const void* context, UConverterToUnicodeArgs* args, const char* codeUnits,
-                       int32_t length, UConverterCallbackReason reason, UErrorCode* err)
-{
-    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
-        *static_cast<qsizetype*>(const_cast<void*>(context)) += length;
-    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
-}
-
-void countingFromUnicode(const void* context, UConverterFromUnicodeArgs* args, const UChar* codeUnits,
-                         int32_t length, UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err)
-{
-    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
-        *static_cast<qsizetype*>(const_cast<void*>(context)) += 1;
-    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, err);
-}
+using icu::ConverterPtr;
+using icu::countingFromUnicode;
+using icu::countingToUnicode;
 
 // ICU takes int32_t lengths: long inputs go in slices.
 constexpr qsizetype kSlice = 1 << 24;
@@ -61,7 +34,7 @@ BlockDecoder::BlockDecoder(int codePage) : codePage_(codePage), impl_(std::make_
 {
     impl_->table = singleByteTable(codePage);
     if (!impl_->table) {
-        impl_->conv = openFor(codePage);
+        impl_->conv = icu::openConverter(codePage);
         if (impl_->conv) {
             UErrorCode status = U_ZERO_ERROR;
             ucnv_setToUCallBack(impl_->conv.get(), countingToUnicode, &undefined_, nullptr, nullptr, &status);
@@ -131,7 +104,7 @@ BlockEncoder::BlockEncoder(int codePage) : codePage_(codePage), impl_(std::make_
 {
     impl_->table = singleByteTable(codePage);
     if (!impl_->table) {
-        impl_->conv = openFor(codePage);
+        impl_->conv = icu::openConverter(codePage);
         if (impl_->conv) {
             UErrorCode status = U_ZERO_ERROR;
             ucnv_setSubstChars(impl_->conv.get(), "?", 1, &status);

@@ -1,6 +1,7 @@
 #include "encoding/CodePageConverter.h"
 
 #include "encoding/BlockCodec.h"
+#include "encoding/IcuConverter.h"
 #include "platform/Platform.h"
 
 #include <unicode/ucnv.h>
@@ -18,22 +19,8 @@ namespace tessaron::encoding {
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterPtr openConverter(int codePage)
-{
-    const QString name = icuConverterName(codePage);
-    if (name.isEmpty())
-        return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr conv(ucnv_open(name.toLatin1().constData(), &status));
-    if (U_FAILURE(status))
-        return nullptr;
-    return conv;
-}
+using icu::ConverterPtr;
+using icu::openConverter;
 
 struct LanguageCodePages {
     const char* language;
@@ -195,15 +182,8 @@ QString decodeWithIcu(int codePage, QByteArrayView bytes, qsizetype* undefinedBy
     if (!conv)
         return QString::fromLatin1(bytes);
     qsizetype undefined = 0;
-    auto callback = [](const void* context, UConverterToUnicodeArgs* args, const char* codeUnits,
-                       int32_t length, UConverterCallbackReason reason, UErrorCode* err) {
-        if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR) {
-            *static_cast<qsizetype*>(const_cast<void*>(context)) += length;
-        }
-        UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, reason, err);
-    };
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setToUCallBack(conv.get(), callback, &undefined, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(conv.get(), icu::countingToUnicode, &undefined, nullptr, nullptr, &status);
     QString out;
     out.resize(bytes.size() * 2 + 16);
     status = U_ZERO_ERROR;
@@ -236,14 +216,8 @@ QByteArray encodeWithIcu(int codePage, QStringView text, qsizetype* unencodable)
     qsizetype missing = 0;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setSubstChars(conv.get(), "?", 1, &status);
-    auto callback = [](const void* context, UConverterFromUnicodeArgs* args, const UChar* codeUnits,
-                       int32_t length, UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err) {
-        if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
-            *static_cast<qsizetype*>(const_cast<void*>(context)) += 1;
-        UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, err);
-    };
     status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(conv.get(), callback, &missing, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(conv.get(), icu::countingFromUnicode, &missing, nullptr, nullptr, &status);
     QByteArray out;
     out.resize(text.size() * qsizetype(ucnv_getMaxCharSize(conv.get())) + 16);
     status = U_ZERO_ERROR;
