@@ -163,11 +163,11 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         const RtfReadResult r = readRtf(all, enc.SystemAnsiCodePage);
         if (!r.isRtf) {
-            lastStreamMessage_ = QStringLiteral("The file is not RTF text.");
+            lastStreamMessage_ = QStringLiteral("Файл не является RTF-документом.");
             return false;
         }
         if (!r.complete && !interrupted && !preview)
-            lastStreamMessage_ = QStringLiteral("The RTF text ends early; the part that could be read is shown.");
+            lastStreamMessage_ = QStringLiteral("RTF-документ оборван: показана часть, которую удалось прочитать.");
         const bool wasTextOnly = textOnly_;
         textOnly_ = false;
         loadRichDocument(r.document, true);
@@ -204,7 +204,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         auto* loader = reinterpret_cast<DocumentLoader*>(
             sci(SCI_CREATELOADER, uintptr_t(std::max<int64_t>(estimate, 16) + 16), options));
         if (!loader) {
-            lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
+            lastStreamMessage_ = QStringLiteral("Недостаточно памяти для загрузки %1 байт.").arg(size);
             return false;
         }
         encoding::Transcoder transcoder(cp, 65001);
@@ -217,8 +217,8 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
             transcoder.convert(bytes, last, utf8);
             lineEnds.convert(utf8, last, pending);
             if (lineEnds.longestLine() > kMaxLineBytes) {
-                lastStreamMessage_ = QStringLiteral("The file has a line longer than %1 MB without a line break; "
-                                                    "the editor cannot show such a line.")
+                lastStreamMessage_ = QStringLiteral("В файле есть строка длиннее %1 МБ без перевода строки; "
+                                                    "редактор не может показать такую строку.")
                                          .arg(kMaxLineBytes / (1024 * 1024));
                 failed = true;
                 return;
@@ -226,7 +226,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
             // Text goes to the component in large pieces: fewer calls, fewer copies.
             if ((pending.size() >= kLoaderPiece || last) && !pending.isEmpty()) {
                 if (loader->AddData(pending.constData(), pending.size()) != SC_STATUS_OK) {
-                    lastStreamMessage_ = QStringLiteral("Not enough memory to load %1 bytes.").arg(size);
+                    lastStreamMessage_ = QStringLiteral("Недостаточно памяти для загрузки %1 байт.").arg(size);
                     failed = true;
                 }
                 pending.clear();
@@ -365,7 +365,7 @@ bool HSRichEdit::saveFileStream(const QString& path, int eType)
         if (!dialogs || dialogs->messageBox(QStringLiteral("Tessaron"), question, platform::MessageIcon::Question,
                                             platform::MessageButtons::YesNo, platform::MessageAnswer::No)
                             != platform::MessageAnswer::Yes) {
-            lastStreamMessage_ = QStringLiteral("The file was not saved: its text was loaded only in part.");
+            lastStreamMessage_ = QStringLiteral("Файл не сохранен: его текст загружен не полностью.");
             return false;
         }
     }

@@ -344,7 +344,7 @@ TEST_F(StreamTest, AnOverlongLineIsRefusedWithTheLimitNamed)
     writeFile(path("long.txt"), bytes);
     enc.setCurrentEncoding(row(encoding::KindWin));
     EXPECT_FALSE(edit.LoadFromFile(path("long.txt"), SF_TEXT));
-    EXPECT_TRUE(edit.LastStreamMessage().contains(QStringLiteral("2 MB"))) << edit.LastStreamMessage().toStdString();
+    EXPECT_TRUE(edit.LastStreamMessage().contains(QStringLiteral("2 МБ"))) << edit.LastStreamMessage().toStdString();
     EXPECT_EQ(edit.TextInRange(0, -1), QStringLiteral("previous text")) << "a failed load leaves the shown text";
     bytes[qsizetype(HSRichEdit::kMaxLineBytes / 2)] = '\n';
     writeFile(path("long.txt"), bytes);
