@@ -46,11 +46,6 @@ int usage(FILE* to)
     return to == stderr ? 1 : 0;
 }
 
-std::string errnoText(int error)
-{
-    return platform::systemErrorText(error).toLocal8Bit().toStdString();
-}
-
 // Reads up to `size` bytes (fewer only at the end of the input).
 qsizetype readFully(int fd, char* buffer, qsizetype size, int* error)
 {
@@ -160,7 +155,7 @@ int runDetect(const Options& options)
             ::close(fd);
         }
         if (got < 0) {
-            fail(QStringLiteral("cannot read '%1': %2").arg(file, QString::fromLocal8Bit(errnoText(error).c_str())));
+            fail(QStringLiteral("cannot read '%1': %2").arg(file, platform::systemErrorText(error)));
             status = 1;
             continue;
         }
@@ -247,18 +242,10 @@ public:
             }
             return true;
         }
-        const char* p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t put = ::write(STDOUT_FILENO, p, size_t(left));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(QStringLiteral("cannot write the standard output: %1").arg(QString::fromLocal8Bit(errnoText(errno).c_str())));
-                return false;
-            }
-            p += put;
-            left -= put;
+        const Status written = platform::writeToDescriptor(STDOUT_FILENO, bytes);
+        if (!written.ok) {
+            fail(QStringLiteral("cannot write the standard output: %1").arg(written.message));
+            return false;
         }
         return true;
     }
@@ -310,7 +297,7 @@ int runConvert(const Options& options)
     if (!input.isEmpty() && input != QLatin1String("-")) {
         fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            fail(QStringLiteral("cannot read '%1': %2").arg(input, QString::fromLocal8Bit(errnoText(errno).c_str())));
+            fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
             return 1;
         }
     }
@@ -319,7 +306,7 @@ int runConvert(const Options& options)
     int error = 0;
     qsizetype got = readFully(fd, block.data(), block.size(), &error);
     if (got < 0) {
-        fail(QStringLiteral("cannot read %1: %2").arg(inputName, QString::fromLocal8Bit(errnoText(error).c_str())));
+        fail(QStringLiteral("cannot read %1: %2").arg(inputName, platform::systemErrorText(error)));
         return 1;
     }
     qsizetype skip = 0;
@@ -357,7 +344,7 @@ int runConvert(const Options& options)
             break;
         got = readFully(fd, block.data(), block.size(), &error);
         if (got < 0) {
-            fail(QStringLiteral("cannot read %1: %2").arg(inputName, QString::fromLocal8Bit(errnoText(error).c_str())));
+            fail(QStringLiteral("cannot read %1: %2").arg(inputName, platform::systemErrorText(error)));
             ok = false;
             break;
         }

@@ -12,26 +12,6 @@
 
 namespace tessaron::documents {
 
-namespace {
-
-Status writeAllTo(int fd, const QByteArray& bytes)
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Status::failure(platform::systemErrorText(errno));
-        }
-        p += n;
-        left -= n;
-    }
-    return Status::success();
-}
-
-}  // namespace
 
 Result<QString> TempCopies::create(const QString& documentPath, const QByteArray& bytes)
 {
@@ -49,7 +29,7 @@ Result<QString> TempCopies::create(const QString& documentPath, const QByteArray
         }
         // The copy is registered before it is written: a failed write still gets it deleted.
         entries_.push_back({path, documentPath});
-        Status st = writeAllTo(fd, bytes);
+        Status st = platform::writeToDescriptor(fd, bytes);
         if (::close(fd) != 0 && st)
             st = Status::failure(platform::systemErrorText(errno));
         if (!st) {

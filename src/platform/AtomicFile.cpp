@@ -38,6 +38,14 @@ bool writeAll(int fd, const char* data, qsizetype size, int* err)
 
 }  // namespace
 
+Status writeToDescriptor(int fd, const QByteArray& bytes)
+{
+    int err = 0;
+    if (!writeAll(fd, bytes.constData(), bytes.size(), &err))
+        return Status::failure(systemErrorText(err));
+    return Status::success();
+}
+
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));

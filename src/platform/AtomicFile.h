@@ -22,6 +22,10 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 // Appends bytes, creating the file when missing.
 Status appendToFile(const QString& path, const QByteArray& bytes);
 
+// Writes all of `bytes` to a file descriptor, going on after interrupted calls. On failure
+// returns the failure with the system's reason.
+Status writeToDescriptor(int fd, const QByteArray& bytes);
+
 // Whether a file name is one of our own temporary files of an atomic write.
 bool isAtomicWriteTemporary(const QString& fileName);
 

@@ -5,28 +5,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TestFiles.h"
+
 #include <sys/stat.h>
 
 using namespace tessaron::platform;
 
-namespace {
+using tessaron::testing::readFile;
+using tessaron::testing::writeFile;
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
 
 TEST(AtomicFile, ReplacesContentAndKeepsPermissions)
 {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TestFiles.h"
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,22 +17,10 @@
 using namespace tessaron;
 using namespace tessaron::settings;
 
+using tessaron::testing::readFile;
+using tessaron::testing::writeFile;
+
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class SettingsFixture : public ::testing::Test {
 protected:
@@ -219,8 +209,8 @@ TEST_F(SettingsFixture, MainAndActiveFilesSplitTheKeys)
     ASSERT_TRUE(store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("MaxLineAudit"), QStringLiteral("10")).ok);
     ASSERT_TRUE(store.WriteIniValue(QStringLiteral("IniFiles"), QStringLiteral("LastGroup"), QStringLiteral("1")).ok);
     ASSERT_TRUE(store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("IsSaveBak"), QStringLiteral("-1")).ok);
-    const QString mainText = QString::fromUtf8(readBytes(mainPath));
-    const QString profileText = QString::fromUtf8(readBytes(profile));
+    const QString mainText = QString::fromUtf8(readFile(mainPath));
+    const QString profileText = QString::fromUtf8(readFile(profile));
     EXPECT_TRUE(mainText.contains(QStringLiteral("FileLng=English"))) << mainText.toStdString();
     EXPECT_TRUE(mainText.contains(QStringLiteral("MaxLineAudit=10")));
     EXPECT_TRUE(mainText.contains(QStringLiteral("LastGroup=1")));
@@ -252,41 +242,41 @@ TEST_F(SettingsFixture, BadFilesGiveDefaultsAndAreNeverReplaced)
         {"not UTF-8 (CP1251)", QByteArray("[Setup]\nLastDir=/home/\xcf\xf0\xe8\xe2\xe5\xf2\n"), true},
     };
     for (const auto& c : cases) {
-        writeBytes(mainPath, c.bytes);
+        writeFile(mainPath, c.bytes);
         EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("Missing"), QStringLiteral("d")),
                   QStringLiteral("d")) << c.name;
         const Status status = store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("IndexFilter"), QStringLiteral("1"));
         EXPECT_EQ(status.ok, c.writable) << c.name << ": " << status.message.toStdString();
         if (!c.writable) {
-            EXPECT_EQ(readBytes(mainPath), c.bytes) << c.name << ": file was changed";
+            EXPECT_EQ(readFile(mainPath), c.bytes) << c.name << ": file was changed";
             EXPECT_FALSE(status.message.isEmpty()) << c.name;
         } else {
             EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("IndexFilter")), QStringLiteral("1")) << c.name;
         }
     }
     // The CP1251 value was read in the system ANSI code page (the scripted locale is Russian).
-    writeBytes(mainPath, QByteArray("[Setup]\nLastDir=/home/\xcf\xf0\xe8\xe2\xe5\xf2\n"));
+    writeFile(mainPath, QByteArray("[Setup]\nLastDir=/home/\xcf\xf0\xe8\xe2\xe5\xf2\n"));
     EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("LastDir")), QStringLiteral("/home/Привет"));
 }
 
 TEST_F(SettingsFixture, UnreadableFileIsNeverReplaced)
 {
-    writeBytes(mainPath, "[Setup]\nK=1\n");
+    writeFile(mainPath, "[Setup]\nK=1\n");
     platform.files.failReads[mainPath] = QStringLiteral("Permission denied");
     EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
     const Status status = store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("IndexFilter"), QStringLiteral("1"));
     EXPECT_FALSE(status.ok);
     EXPECT_TRUE(status.message.contains(QStringLiteral("Permission denied"))) << status.message.toStdString();
-    EXPECT_EQ(readBytes(mainPath), QByteArray("[Setup]\nK=1\n"));
+    EXPECT_EQ(readFile(mainPath), QByteArray("[Setup]\nK=1\n"));
 }
 
 TEST_F(SettingsFixture, FailedWriteLeavesFileAndSaysSo)
 {
-    writeBytes(mainPath, "[Setup]\nK=1\n");
+    writeFile(mainPath, "[Setup]\nK=1\n");
     platform.files.failWrites[mainPath] = QStringLiteral("Read-only file system");
     const Status status = store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("K"), QStringLiteral("2"));
     EXPECT_FALSE(status.ok);
-    EXPECT_EQ(readBytes(mainPath), QByteArray("[Setup]\nK=1\n"));
+    EXPECT_EQ(readFile(mainPath), QByteArray("[Setup]\nK=1\n"));
 
     // WriteFileText shows the message with the file and the reason unless quiet.
     EXPECT_FALSE(WriteFileText(mainPath, "x", WriteMode::Replace, /*quiet=*/true).ok);
@@ -308,16 +298,16 @@ TEST_F(SettingsFixture, ValuesWithLineBreaksAreRefused)
 
 TEST_F(SettingsFixture, ListSectionsThroughFiles)
 {
-    writeBytes(mainPath, "[Setup]\r\nK=1\r\n");
+    writeFile(mainPath, "[Setup]\r\nK=1\r\n");
     ASSERT_TRUE(store.WriteListSection(mainPath, QStringLiteral("RecentFiles"), QStringLiteral("/a|1\n/b|2")).ok);
     EXPECT_EQ(store.ReadListSection(mainPath, QStringLiteral("RecentFiles")), QStringLiteral("/a|1\n/b|2"));
     EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("K")), QStringLiteral("1"));
-    EXPECT_EQ(readBytes(mainPath), QByteArray("[Setup]\nK=1\n\n[RecentFiles]\n/a|1\n/b|2\n"));
+    EXPECT_EQ(readFile(mainPath), QByteArray("[Setup]\nK=1\n\n[RecentFiles]\n/a|1\n/b|2\n"));
 }
 
 TEST_F(SettingsFixture, StartupCacheSeesItsOwnWrites)
 {
-    writeBytes(mainPath, "[Setup]\nK=1\n");
+    writeFile(mainPath, "[Setup]\nK=1\n");
     store.beginStartupCache();
     EXPECT_EQ(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("K")), QStringLiteral("1"));
     ASSERT_TRUE(store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("K"), QStringLiteral("2")).ok);
@@ -358,7 +348,7 @@ TEST_F(SettingsFixture, KilledWriterLeavesOldOrNewFile)
 {
     // Kill a writer at many moments of rewriting a large file; the file is always whole.
     const QByteArray oldText = "[Setup]\nK=old\n[Big]\n" + QByteArray(4 * 1024 * 1024, 'a') + "\n";
-    writeBytes(mainPath, oldText);
+    writeFile(mainPath, oldText);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -370,7 +360,7 @@ TEST_F(SettingsFixture, KilledWriterLeavesOldOrNewFile)
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        const QByteArray now = readBytes(mainPath);
+        const QByteArray now = readFile(mainPath);
         EXPECT_EQ(now.size() - now.indexOf("\n[Big]"), oldText.size() - oldText.indexOf("\n[Big]"))
             << "attempt " << attempt << ": damaged file of " << now.size() << " bytes";
         EXPECT_TRUE(now.startsWith("[Setup]\nK=")) << "attempt " << attempt;
@@ -381,18 +371,18 @@ TEST_F(SettingsFixture, WriteFileTextModes)
 {
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     ASSERT_TRUE(WriteFileText(path, "one\r\ntwo", WriteMode::Replace, true).ok);
-    EXPECT_EQ(readBytes(path), QByteArray("one\r\ntwo"));
+    EXPECT_EQ(readFile(path), QByteArray("one\r\ntwo"));
     ASSERT_TRUE(WriteFileText(path, "three", WriteMode::AppendOnNewLine, true).ok);
-    EXPECT_EQ(readBytes(path), QByteArray("one\r\ntwo\r\nthree")) << "added line end follows the file's style";
+    EXPECT_EQ(readFile(path), QByteArray("one\r\ntwo\r\nthree")) << "added line end follows the file's style";
     ASSERT_TRUE(WriteFileText(path, "!", WriteMode::Append, true).ok);
-    EXPECT_EQ(readBytes(path), QByteArray("one\r\ntwo\r\nthree!"));
+    EXPECT_EQ(readFile(path), QByteArray("one\r\ntwo\r\nthree!"));
     ASSERT_TRUE(WriteFileText(path, "a\r\nb", WriteMode::ReplaceToo, true, /*macLineEnds=*/true).ok);
-    EXPECT_EQ(readBytes(path), QByteArray("a\rb"));
+    EXPECT_EQ(readFile(path), QByteArray("a\rb"));
     ASSERT_TRUE(WriteFileText(path, "c\r\nd", WriteMode::AppendOnNewLine, true, true).ok);
-    EXPECT_EQ(readBytes(path), QByteArray("a\rb\rc\rd"));
+    EXPECT_EQ(readFile(path), QByteArray("a\rb\rc\rd"));
     const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
     ASSERT_TRUE(WriteFileText(fresh, "x", WriteMode::AppendOnNewLine, true).ok);
-    EXPECT_EQ(readBytes(fresh), QByteArray("x")) << "no line end before the first text";
+    EXPECT_EQ(readFile(fresh), QByteArray("x")) << "no line end before the first text";
 }
 
 TEST_F(SettingsFixture, FirstStartCopiesShippedSettings)
@@ -401,7 +391,7 @@ TEST_F(SettingsFixture, FirstStartCopiesShippedSettings)
     ASSERT_TRUE(installDefaultSettings(mainPath).ok);
     EXPECT_TRUE(flagFromText(store.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("ScanCode"))));
     // An existing file is left alone.
-    writeBytes(mainPath, "[Setup]\nScanCode=0\n");
+    writeFile(mainPath, "[Setup]\nScanCode=0\n");
     ASSERT_TRUE(installDefaultSettings(mainPath).ok);
-    EXPECT_EQ(readBytes(mainPath), QByteArray("[Setup]\nScanCode=0\n"));
+    EXPECT_EQ(readFile(mainPath), QByteArray("[Setup]\nScanCode=0\n"));
 }

@@ -13,28 +13,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
 #include <sys/stat.h>
 
 using namespace tessaron;
 using namespace tessaron::documents;
 using platform::MessageAnswer;
 
+using tessaron::testing::readFile;
+using tessaron::testing::writeFile;
+
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 const QString kRussian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\n"
                                         "Широкая электрификация южных губерний даст мощный толчок.\n");

@@ -9,27 +9,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/TestFiles.h"
+
 using namespace tessaron;
 using namespace tessaron::editor;
 using tessaron::editor::testing::Recorder;
 using tessaron::editor::testing::str;
 
+using tessaron::testing::readFile;
+using tessaron::testing::writeFile;
+
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 class StreamTest : public ::testing::Test {
 protected:
