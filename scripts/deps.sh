@@ -7,7 +7,7 @@ TESSARON_PACKAGES=(
   libicu-dev libhunspell-dev hunspell-ru hunspell-en-us
   libxkbcommon-dev xkb-data libxcb1-dev libx11-xcb-dev
   xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth
-  xdg-utils shared-mime-info fonts-dejavu-core
+  xdg-utils shared-mime-info fonts-dejavu-core locales
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -19,12 +19,17 @@ tessaron_install_deps() {
       missing+=("$p")
     fi
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q || return 1
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+  fi
+  # The end-to-end tests run the editor on a Russian UTF-8 locale.
+  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || return 1
+  fi
 }
 
 # Configures (once) and builds one build tree incrementally.
