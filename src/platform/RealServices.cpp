@@ -18,6 +18,10 @@
 
 namespace tessaron::platform {
 
+// A locale that names no language ("C", "POSIX", unset) is taken as Russian, the language of
+// the program's built-in texts, so that Cyrillic code pages are detected and shown out of the box.
+constexpr char kLocaleWithoutLanguage[] = "ru_RU";
+
 QString localeFromEnvironment()
 {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -27,10 +31,10 @@ QString localeFromEnvironment()
         QString locale = QString::fromLocal8Bit(value);
         locale = locale.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
         if (locale == QLatin1String("C") || locale == QLatin1String("POSIX") || locale.isEmpty())
-            return QStringLiteral("en_US");
+            return QString::fromLatin1(kLocaleWithoutLanguage);
         return locale;
     }
-    return QStringLiteral("en_US");
+    return QString::fromLatin1(kLocaleWithoutLanguage);
 }
 
 QString RealLocaleInfo::systemLocale()

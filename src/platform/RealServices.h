@@ -37,7 +37,8 @@ public:
 };
 
 // The locale id from the environment as the C library sees it (LC_ALL, LC_CTYPE, LANG),
-// in ICU form: "ru_RU.UTF-8" → "ru_RU". "C"/"POSIX"/empty → "en_US".
+// in ICU form: "ru_RU.UTF-8" → "ru_RU". "C"/"POSIX"/empty → "ru_RU" (the
+// language of the built-in texts).
 QString localeFromEnvironment();
 
 // Where the program keeps what it writes: TESSARON_HOME when set; else the executable's folder

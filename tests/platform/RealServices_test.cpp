@@ -35,8 +35,9 @@ TEST(LocaleFromEnvironment, ReadsTheUsualVariablesInOrder)
         {"ru_RU.UTF-8", "en_US.UTF-8", "de_DE", "ru_RU"},
         {"", "uk_UA.KOI8-U", "de_DE", "uk_UA"},
         {"", "", "sr_RS@latin", "sr_RS"},
-        {"", "", "C", "en_US"},
-        {"", "", "", "en_US"},
+        {"", "", "C", "ru_RU"},
+        {"", "", "", "ru_RU"},
+        {"", "en_US.UTF-8", "", "en_US"},
     };
     const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_CTYPE"), qgetenv("LANG")};
     for (const auto& c : cases) {
