@@ -1686,6 +1686,16 @@ void HSRichEdit::SetBackColor(OleColor oColor)
         setStyleAttributes(int(i < 32 ? i : i + 8), styles_[i]);
 }
 
+template <typename Change>
+void HSRichEdit::applySelectionFormat(Change change)
+{
+    // The default format when the format range says so or the text is plain, else the selection.
+    if (charFormatRange_ == 4 || textOnly_)
+        applyFormat(0, 0, change);
+    else
+        applyFormat(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND), change);
+}
+
 OleColor HSRichEdit::SelColor() const
 {
     const CharFormat f = charFormatRange_ == 4 ? defaultFormat_ : formatAtByte(sci(SCI_GETSELECTIONSTART));
@@ -1699,10 +1709,7 @@ void HSRichEdit::SetSelColor(OleColor oColour)
         f.autoColor = false;
         f.color = rgbOf(oColour);
     };
-    if (charFormatRange_ == 4 || textOnly_)
-        applyFormat(0, 0, change);
-    else
-        applyFormat(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND), change);
+    applySelectionFormat(change);
     colorChangeMark_ = true;
     changePending_ = true;
 }
@@ -1720,10 +1727,7 @@ void HSRichEdit::SetSelBackColor(OleColor oColor)
         f.autoBackColor = false;
         f.backColor = rgbOf(oColor);
     };
-    if (charFormatRange_ == 4 || textOnly_)
-        applyFormat(0, 0, change);
-    else
-        applyFormat(sci(SCI_GETSELECTIONSTART), sci(SCI_GETSELECTIONEND), change);
+    applySelectionFormat(change);
 }
 
 void HSRichEdit::Set_TextColor(bool IsSel, uint32_t dwMask, OleColor ForeColor, bool DefColor)

@@ -297,6 +297,8 @@ private:
     int styleFor(const CharFormat& f);
     CharFormat formatAtByte(int64_t byte) const;
     void applyFormat(int64_t startByte, int64_t endByte, const std::function<void(CharFormat&)>& change);
+    template <typename Change>
+    void applySelectionFormat(Change change);
     void applyDefaultFormat(const CharFormat& f);
     void setStyleAttributes(int style, const CharFormat& f);
     void loadRichDocument(const RtfDocument& doc, bool replaceAll);
