@@ -24,7 +24,9 @@ if [ "$(id -u)" -eq 0 ]; then
   [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$xauth_copy" && chmod 644 "$xauth_copy"
   runner=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp XAUTHORITY="$xauth_copy")
 fi
-"${runner[@]}" "$BIN/tessaron" "$WORK/locked.txt" &
+# The build folder may lie in a folder that other users cannot enter: run a copy.
+cp "$BIN/tessaron" "$WORK/tessaron" && chmod 755 "$WORK/tessaron"
+"${runner[@]}" "$WORK/tessaron" "$WORK/locked.txt" &
 pid=$!
 # The error box waits for an answer: press Enter in it.
 for _ in $(seq 1 200); do
