@@ -11,8 +11,9 @@
 #include "platform/ScriptedServices.h"
 #include "textops/ui/EditorTextTarget.h"
 
+#include "app/ui/StartedApplication.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -34,15 +35,6 @@ std::string show(const QString& text)
     return s.toStdString();
 }
 
-// Runs the event loop for a while (timers of the window).
-void wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class TextCommandsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -56,11 +48,7 @@ protected:
     {
         platform::resetLatinLayout();
         ASSERT_NE(commands, nullptr);
-        application.window().resize(600, 400);
-        application.start({});
-        for (int i = 0; i < 100 && !application.window().activated(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(application.window().activated());
+        ASSERT_TRUE(tessaron::testing::startApplication(application));
     }
     void TearDown() override { platform::resetLatinLayout(); }
 
@@ -380,10 +368,10 @@ TEST_F(TextCommandsTest, TheInterruptingEscapeDoesNotReachTheWindow)
     EXPECT_FALSE(edit.CanUndo());
     // The queued Escape arrives: swallowed. The next one is the window's: it closes it.
     key(Qt::Key_Escape, Qt::NoModifier);
-    wait(300);
+    tessaron::testing::runEvents(300);
     EXPECT_TRUE(application.window().isVisible());
     key(Qt::Key_Escape, Qt::NoModifier);
-    wait(300);
+    tessaron::testing::runEvents(300);
     EXPECT_FALSE(application.window().isVisible());
 }
 
