@@ -10,28 +10,10 @@ namespace tessaron::app {
 
 SettingsProfiles::SettingsProfiles(FeatureContext& context)
     : context_(context)
-    , switcher_(settings::Settings(), host())
+    , switcher_(settings::Settings(), this)
 {
     BindProfileMenu(context_.commands, switcher_);
     context_.document.subscribe(this);
-}
-
-settings::ProfileHost SettingsProfiles::host()
-{
-    settings::ProfileHost h;
-    h.reload = [this](const QString& path) { context_.lifecycle.ReloadSettings(path); };
-    h.confirmDiscard = [this] { return context_.document.SaveOrDiscard(); };
-    h.documentModified = [this] { return context_.document.TextChange(); };
-    h.setDocumentModified = [this](bool modified) {
-        if (modified && !context_.document.TextChange())
-            context_.document.SetChangeText();
-    };
-    h.freezeDrawing = [this](bool frozen) { context_.window.freezeDrawing(frozen); };
-    h.profileChanged = [this] {
-        RefreshProfileMenu(context_.commands, switcher_);
-        context_.window.refreshCaption();
-    };
-    return h;
 }
 
 QString SettingsProfiles::settingsFileForStart(const CommandLineRequest& request, const QString& mainPath)
@@ -54,6 +36,40 @@ void SettingsProfiles::shutDown()
 void SettingsProfiles::extensionChosen(const QString& extension)
 {
     switcher_.ChooseProfileForDocument(extension);
+}
+
+// ---- ProfileHost ----
+
+void SettingsProfiles::reload(const QString& newActivePath)
+{
+    context_.lifecycle.ReloadSettings(newActivePath);
+}
+
+bool SettingsProfiles::confirmDiscard()
+{
+    return context_.document.SaveOrDiscard();
+}
+
+bool SettingsProfiles::documentModified()
+{
+    return context_.document.TextChange();
+}
+
+void SettingsProfiles::setDocumentModified(bool modified)
+{
+    if (modified && !context_.document.TextChange())
+        context_.document.SetChangeText();
+}
+
+void SettingsProfiles::freezeDrawing(bool frozen)
+{
+    context_.window.freezeDrawing(frozen);
+}
+
+void SettingsProfiles::profileChanged()
+{
+    RefreshProfileMenu(context_.commands, switcher_);
+    context_.window.refreshCaption();
 }
 
 }  // namespace tessaron::app

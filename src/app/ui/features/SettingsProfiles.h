@@ -12,7 +12,7 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class SettingsProfiles final : public Feature, public documents::DocumentEvents {
+class SettingsProfiles final : public Feature, public documents::DocumentEvents, public settings::ProfileHost {
 public:
     explicit SettingsProfiles(FeatureContext& context);
 
@@ -25,9 +25,15 @@ public:
     // DocumentEvents
     void extensionChosen(const QString& extension) override;
 
-private:
-    settings::ProfileHost host();
+    // ProfileHost
+    void reload(const QString& newActivePath) override;
+    bool confirmDiscard() override;
+    bool documentModified() override;
+    void setDocumentModified(bool modified) override;
+    void freezeDrawing(bool frozen) override;
+    void profileChanged() override;
 
+private:
     FeatureContext& context_;
     settings::ProfileSwitcher switcher_;
 };
