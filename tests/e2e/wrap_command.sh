@@ -9,23 +9,12 @@ export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 line=$(printf 'слово%.0s ' $(seq 1 80))
 printf '%s\nконец\n' "$line" > "$WORK/a.txt"
 
-start() {
-  "$BIN/tessaron" /edit "$WORK/a.txt" &
-  pid=$!
-  win=$(wait_window "$pid") || fail "window not found"
-  sleep 0.5
-  xdotool windowfocus --sync "$win"
-}
-close() {
-  "$BIN/tessaron-wmctl" close "$win"
-  wait_exit "$pid" 20 || fail "exit status $?"
-}
 # The share of dark (text) pixels in the upper part of the editor area, from a screenshot of
 # the window (kept beside the binaries as wrap-NAME.png). Waits for the window to be painted.
 text_share() {
   local share=1
   for _ in $(seq 1 20); do
-    import -window "$win" "$BIN/wrap-$1.png" 2>/dev/null || fail "no screenshot"
+    import -window "$WIN" "$BIN/wrap-$1.png" 2>/dev/null || fail "no screenshot"
     share=$(convert "$BIN/wrap-$1.png" -crop 60%x35%+0+40 -colorspace Gray -threshold 50% -negate \
               -format '%[fx:mean]' info: 2>/dev/null)
     awk -v s="$share" 'BEGIN {exit !(s < 0.5)}' && break
@@ -34,22 +23,22 @@ text_share() {
   echo "$share"
 }
 
-start
+start_window /edit "$WORK/a.txt"
 wrapped=$(text_share wrapped)
-xdotool key --window "$win" ctrl+w
+xdotool key --window "$WIN" ctrl+w
 sleep 0.5
 unwrapped=$(text_share unwrapped)
-close
+close_window
 ini="$TESSARON_HOME/Tessaron.ini"
 grep -qxF 'WrapMode=$;rtf' "$ini" ||
   fail "WrapMode after Ctrl+W: $(grep WrapMode "$ini")"
 awk -v a="$wrapped" -v b="$unwrapped" 'BEGIN {exit !(a > b * 1.5)}' ||
   fail "the text looks the same wrapped ($wrapped) and not ($unwrapped): see $BIN/wrap-*.png"
 
-start
-xdotool key --window "$win" ctrl+w
+start_window /edit "$WORK/a.txt"
+xdotool key --window "$WIN" ctrl+w
 sleep 0.3
-close
+close_window
 grep -qxF 'WrapMode=$;rtf;txt' "$ini" ||
   fail "WrapMode after the second Ctrl+W: $(grep WrapMode "$ini")"
 echo "ok"
