@@ -116,6 +116,10 @@ void MainWindow::placeWindow(double scale)
 void MainWindow::freezeDrawing(bool frozen)
 {
     setUpdatesEnabled(!frozen);
+    // A window that the platform exposed while its drawing was frozen gets no paint of its own
+    // afterwards (it stayed black under load): paint it all now.
+    if (!frozen && isVisible())
+        repaint();
 }
 
 void MainWindow::setEditorReadOnly(bool readOnly)
