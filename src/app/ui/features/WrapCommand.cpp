@@ -3,7 +3,6 @@
 #include "app/CommandRegistry.h"
 #include "app/ui/FeatureContext.h"
 #include "documents/Document.h"
-#include "documents/DocumentModes.h"
 #include "editor/WrapSettings.h"
 #include "editor/ui/HSRichEdit.h"
 #include "settings/SettingsStore.h"
