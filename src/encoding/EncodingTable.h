@@ -114,6 +114,14 @@ public:
     bool NeedsConversion() const;
     // Makes a row current (CurrentEncoding and CurrentCodePage); -1 = detect on the next load.
     void setCurrentEncoding(int row);
+    // The user's (or a group change's) choice of an encoding: makes the row current and
+    // remembers it as the last encoding set.
+    void SetTextCode(int row);
+    // The all-code-pages mode without a locale for detection.
+    bool DetectionImpossible() const;
+    // For a load that is to detect while detection is impossible: the row last set by
+    // SetTextCode (row 0 before any) becomes current. Does nothing otherwise.
+    void ChooseUndetectedEncoding();
     // The group's locale (the system locale in the all-code-pages mode).
     qint32 groupLocale() const;
     // The locale whose detection settings apply; 0 when none.
@@ -138,6 +146,8 @@ public:
     int CurrentEncoding = -1;
     qint32 CurrentCodePage = 0;
     int DefaultEncoding = 0;
+    // The row last made current by SetTextCode; 0 before any.
+    int LastSetEncoding = 0;
     bool MacUnavailable = false;
     quint8 GroupKeyboardLanguage = 0;
 

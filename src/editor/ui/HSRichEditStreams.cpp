@@ -116,9 +116,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
     }
 
-    const bool noDetection = enc.CurrentLocaleIndex == -1 && enc.ScanLocaleIndex == -1;
-    if (enc.CurrentEncoding == -1 && noDetection)
-        enc.setCurrentEncoding(enc.DefaultEncoding);
+    enc.ChooseUndetectedEncoding();
 
     auto* keys = platform::services().keys;
     QElapsedTimer sincePoll;
