@@ -6,6 +6,7 @@
 
 #include "encoding/BlockCodec.h"
 #include "encoding/CodePageConverter.h"
+#include "encoding/DocumentCodec.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -190,7 +191,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         const int cp = decodingCodePage();
         utf8Bom_ = false;
-        if (cp == 65001 && firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+        if (cp == 65001 && encoding::startsWithUtf8Mark(firstBlock)) {
             utf8Bom_ = true;
             firstBlock = firstBlock.sliced(3);
         }
