@@ -292,6 +292,10 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
     if (crSeen == crZero && blankSeen == blankZero && (crSeen > 0 || blankSeen > 0))
         return kUnicodeRow;
 
+    // Nor may a detection line configured for the UTF-7 row make it win then.
+    if (!sevenBit)
+        CharacteristicBytes[size_t(kUtf7Row)][0] = 0;
+
     if (scanDosPlus_) {
         int dos = -1, dosPlus = -1;
         if (CurrentLocaleIndex >= 0) {

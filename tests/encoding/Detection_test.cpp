@@ -121,6 +121,8 @@ TEST(DetectEncoding, DetectionLinesAndLimits)
         {"huge ScanLen and ScanCount are capped",
          {{"1049", "ScanLen", "99999999999"}, {"1049", "ScanCount", "2147483647"}, {"1049", "1251", "1;192"}}, "\xC0", 7},
         {"a configured fixed row counts too", {{"1049", "65001", "1;192"}}, "\xC0\xC0", 3},
+        {"a configured UTF-7 line cannot win over bytes of 0x80 or more", {{"1049", "65000", "1;192"}}, "\xC0\xC0", 0},
+        {"a configured UTF-7 line on 7-bit text", {{"1049", "65000", "1;97"}}, "aaa", 2},
         {"line for KOI8-R", {{"1049", "0", "20866"}, {"1049", "20866", "1;207;193"}}, "\xCF\xC1", 11},
     };
     for (const Case& c : cases) {
