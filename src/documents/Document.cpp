@@ -420,6 +420,13 @@ bool Document::ReopenCommand()
     return OpenDocument(state_.FullPath + state_.Anchor, enc_.CurrentEncoding);
 }
 
+bool Document::ReopenWithRow(int row)
+{
+    if (state_.ChangeState == NewText || state_.FullPath.isEmpty())
+        return false;
+    return OpenDocument(state_.FullPath + state_.Anchor, row);
+}
+
 void Document::SetMode(bool edit)
 {
     const bool wasReady = state_.Ready;

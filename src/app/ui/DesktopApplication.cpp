@@ -2,8 +2,10 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/features/EditCommands.h"
+#include "app/ui/features/EncodingMenus.h"
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
+#include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/WrapCommand.h"
@@ -34,6 +36,8 @@ void DesktopApplication::installFeatures()
     install<EditCommands>();
     install<WrapCommand>();
     install<EncodingSetup>();
+    install<EncodingMenus>();
+    install<PositionDisplay>();
     install<SettingsProfiles>();
 }
 
