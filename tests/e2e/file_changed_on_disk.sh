@@ -74,6 +74,8 @@ grep -q 'XYline2' "$f" || fail "Yes did not write the window's text: $(cat "$f")
 grep -q 'more' "$f" && fail "the window's text should not hold the refused append: $(cat "$f")"
 
 # Removed by another program: said once, the text stays and is marked modified.
+xdotool windowfocus --sync "$WIN"
+sleep 0.3
 rm "$f"
 wait_box "after the removal"
 answer Return

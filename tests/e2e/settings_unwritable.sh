@@ -15,9 +15,8 @@ ini="$TESSARON_HOME/Tessaron.ini"
 # Root writes anywhere: the read-only run is an unprivileged user's, with a copy of the binary
 # it can reach.
 mkdir -p "$WORK/docs"
-printf 'Другой файл\n' > "$WORK/docs/second.md"
 chmod 755 "$WORK" "$WORK/docs"
-chmod 644 "$WORK/docs/second.md" "$ini"
+chmod 644 "$ini"
 chmod 555 "$TESSARON_HOME"
 cp "$BIN/tessaron" "$WORK/tessaron" && chmod 755 "$WORK/tessaron"
 runner=()
@@ -33,7 +32,9 @@ message_box() {
   "$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$1" 2>/dev/null | head -n 1
 }
 
-"${runner[@]}" "$WORK/tessaron" "$WORK/docs/second.md" 2> "$WORK/run.log" &
+# Started without a file from another folder: the close sequence has that folder to keep.
+cd "$WORK/docs"
+"${runner[@]}" "$WORK/tessaron" 2> "$WORK/run.log" &
 PID=$!
 WIN=$(wait_window "$PID") || fail "window not found: $(cat "$WORK/run.log")"
 sleep 1
@@ -46,7 +47,7 @@ for _ in $(seq 1 100); do
   [ -n "$box" ] && break
   sleep 0.1
 done
-[ -n "$box" ] || { kill -9 "$PID"; fail "no message about the settings at close"; }
+[ -n "$box" ] || { kill -9 "$PID" 2>/dev/null; fail "no message about the settings at close: $(cat "$WORK/run.log"); settings: $(cat "$ini")"; }
 shot="${TESSARON_SHOTS:-$WORK}/settings_unwritable.png"
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot" 2>/dev/null || true
