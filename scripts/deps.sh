@@ -10,6 +10,7 @@ TESSARON_PACKAGES=(
   xdg-utils shared-mime-info fonts-dejavu-core locales python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xclip
+  qt6-translations-l10n
 )
 
 tessaron_install_deps() {
