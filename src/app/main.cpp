@@ -6,7 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "documents/ui/DocumentWindow.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"

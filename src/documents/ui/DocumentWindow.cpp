@@ -3,7 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "documents/ui/FileDialogs.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 
@@ -98,7 +98,7 @@ void DocumentWindow::registerCommands()
         if (index == 0)
             InsertFileCommand();
         else
-            SaveAsCommand(index);
+            SaveAsCommand(SaveMode(index));
     });
     r.setHandler(u"mnu_Undo", [this](int) { runKeyCommand(editor::KeyCommand::Undo); });
     r.setHandler(u"mnu_Redo", [this](int) { runKeyCommand(editor::KeyCommand::Redo); });
@@ -114,10 +114,10 @@ void DocumentWindow::OpenCommand()
     r.title = settings::GetMessage(u"Msg_6", 4);
     r.initialFile = document_->state().FullPath;
     r.extension = document_->state().Extension;
-    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding;
+    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding();
     const FileDialogAnswer a = ShowFileDialog(&window_, encoding::Encodings(), r, [this](const QString& path, int row) {
         previewing_ = true;
-        document_->FileOpen(path, row);
+        document_->PreviewFile(path, row);
         previewing_ = false;
     });
     if (!a.accepted)
@@ -126,16 +126,16 @@ void DocumentWindow::OpenCommand()
     document_->FileOpenShift(a.path, a.encodingRow);
 }
 
-void DocumentWindow::SaveAsCommand(int mode)
+void DocumentWindow::SaveAsCommand(SaveMode mode)
 {
-    if (mode != SaveDocument && !document_->PrepareSelection())
+    if (mode != SaveDocument && !document_->selectionFiles().PrepareSelection())
         return;
     FileDialogRequest r;
     static const int kTitles[] = {-1, 5, 6, 7};
     r.title = mode == SaveDocument ? settings::GetMessage(u"Msg_9", 9) : settings::GetMessage(u"Msg_11", kTitles[mode]);
-    r.initialFile = mode == SaveDocument ? document_->state().FullPath : document_->selectionFile();
+    r.initialFile = mode == SaveDocument ? document_->state().FullPath : document_->selectionFiles().selectionFile();
     r.extension = document_->state().Extension;
-    r.encodingRow = encoding::Encodings().CurrentEncoding;
+    r.encodingRow = encoding::Encodings().CurrentEncoding();
     r.automaticEntry = false;
     r.previewBox = false;
     r.encodingEnabled = document_->state().TextLoaded;
@@ -151,7 +151,7 @@ void DocumentWindow::InsertFileCommand()
         return;
     FileDialogRequest r;
     r.title = settings::GetMessage(u"Msg_11", 4);
-    r.initialFile = document_->selectionFile();
+    r.initialFile = document_->selectionFiles().selectionFile();
     r.extension = document_->state().Extension;
     r.encodingRow = -1;
     // With the preview on, each file chosen in the dialog goes in at once, in place of the
@@ -159,15 +159,15 @@ void DocumentWindow::InsertFileCommand()
     const QString replaced = adapter_->SelectedText();
     bool previewed = false;
     const FileDialogAnswer a = ShowFileDialog(&window_, encoding::Encodings(), r, [this, &previewed](const QString& path, int row) {
-        previewed = document_->InsertFile(path, row) || previewed;
+        previewed = document_->selectionFiles().InsertFile(path, row) || previewed;
     });
     if (!a.accepted) {
         if (previewed)
             adapter_->ReplaceSelection(replaced, false, false);
         return;
     }
-    document_->rememberSelectionFile(a.path);
-    document_->InsertFile(a.path, a.encodingRow);
+    document_->selectionFiles().rememberSelectionFile(a.path);
+    document_->selectionFiles().InsertFile(a.path, a.encodingRow);
 }
 
 // ---- DocumentView ----

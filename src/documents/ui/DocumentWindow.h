@@ -29,7 +29,7 @@ public:
 
     // ---- commands ----
     void OpenCommand();
-    void SaveAsCommand(int mode);
+    void SaveAsCommand(SaveMode mode);
     void InsertFileCommand();
 
     // DocumentView

@@ -15,14 +15,15 @@ QString withLf(QString text)
 
 }  // namespace
 
-bool EditorAdapter::LoadFromFile(const QString& path, int format) { return e_.LoadFromFile(path, format); }
-bool EditorAdapter::SaveToFile(const QString& path, int format) { return e_.SaveToFile(path, format); }
-QString EditorAdapter::LastStreamMessage() const { return e_.LastStreamMessage(); }
-bool EditorAdapter::ReloadFlag() const { return e_.ReloadFlag(); }
-void EditorAdapter::ClearReloadFlag() { e_.ClearReloadFlag(); }
-bool EditorAdapter::IsIncompleteLoad() const { return e_.IsIncompleteLoad(); }
-bool EditorAdapter::HadMixedLineEnds() const { return e_.HadMixedLineEnds(); }
-int64_t EditorAdapter::UndefinedBytesLoaded() const { return e_.UndefinedBytesLoaded(); }
+bool EditorAdapter::beginText(int64_t utf8Bytes) { return e_.BeginLoadedText(utf8Bytes); }
+bool EditorAdapter::appendText(QByteArrayView utf8) { return e_.AppendLoadedText(utf8); }
+int64_t EditorAdapter::textBytes() { return e_.BufferLength(); }
+QByteArrayView EditorAdapter::textBytes(int64_t from, int64_t to) { return e_.BufferBytes(from, to); }
+editor::RtfDocument EditorAdapter::richText() { return e_.richDocument(0, -1); }
+void EditorAdapter::ShowLoadedText(int64_t fileSize) { e_.ShowLoadedText(fileSize); }
+void EditorAdapter::DropLoadedText() { e_.DropLoadedText(); }
+void EditorAdapter::ShowRichText(const editor::RtfDocument& document, int64_t fileSize) { e_.ShowRichText(document, fileSize); }
+void EditorAdapter::ReportProgress(int64_t done, int64_t total) { e_.RaiseLoadStatus(done, total); }
 QString EditorAdapter::PlainText() { return withLf(e_.Text(editor::SF_TEXT)); }
 
 void EditorAdapter::SetPlainText(const QString& text)
@@ -64,20 +65,6 @@ void EditorAdapter::SetFontFamily(const QString& family)
         return;
     f.setFamily(family);
     e_.SetFont(f);
-}
-
-void EditorAdapter::UseLfLineEnds() { e_.SetFileLineEnds(editor::LineEndKind::Lf); }
-
-QByteArray EditorAdapter::LineBreak() const
-{
-    switch (e_.FileLineEnds()) {
-    case editor::LineEndKind::CrLf:
-        return "\r\n";
-    case editor::LineEndKind::Cr:
-        return "\r";
-    default:
-        return "\n";
-    }
 }
 
 void EditorAdapter::Focus() { e_.SetFocus(); }

@@ -1,6 +1,6 @@
 #include "documents/ui/FileDialogs.h"
 
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "settings/Messages.h"
 
 #include <QCheckBox>
@@ -55,8 +55,8 @@ FileDialogAnswer ShowFileDialog(QWidget* parent, encoding::EncodingEngine& enc, 
     preview->setVisible(request.previewBox);
     if (request.automaticEntry)
         box->addItem(settings::GetMessage(u"Msg_1", 7), -1);
-    for (size_t row = 0; row < enc.EncodingTable.size(); ++row) {
-        const encoding::EncodingEntry& e = enc.EncodingTable[row];
+    for (size_t row = 0; row < enc.EncodingTable().size(); ++row) {
+        const encoding::EncodingEntry& e = enc.EncodingTable()[row];
         if (e.Kind == encoding::KindSeparator) {
             box->insertSeparator(box->count());
             continue;

@@ -140,6 +140,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
 
 HSRichEdit::~HSRichEdit()
 {
+    DropLoadedText();
     if (watchedWindow_)
         watchedWindow_->removeEventFilter(this);
 }
