@@ -92,7 +92,8 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
 
     // The first block decides the encoding when it is to be detected.
     qint64 firstRead = 0;
-    if (!richRow()) {
+    const bool preRead = !richRow();
+    if (preRead) {
         firstRead = file.read(block.data(), block.size());
         if (firstRead < 0) {
             r.status = Status::failure(file.errorString());
@@ -103,15 +104,15 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
     }
     r.format.encodingRow = row;
 
-    if (richRow()) {
-        // Rich text is read whole and parsed; what a stopped load read is shown.
-        QByteArray all;
-        all.reserve(qsizetype(std::min<int64_t>(size, 1 << 30)));
-        bool first = firstRead > 0;
+    // Hands the file to `consume` block by block (the block read above first, even when empty)
+    // until its end, Escape, the preview's end, a read error or `consume` saying no; false when
+    // the load failed.
+    auto readBlocks = [&](auto&& consume) {
+        bool first = preRead;
         for (;;) {
             if (escape.held()) {
                 r.stopped = true;
-                break;
+                return true;
             }
             qint64 n = firstRead;
             if (first) {
@@ -120,17 +121,30 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
                 n = file.read(block.data(), block.size());
                 if (n < 0) {
                     r.status = Status::failure(file.errorString());
-                    return r;
+                    return false;
                 }
+                if (n == 0)
+                    return true;
             }
-            if (n == 0)
-                break;
-            all.append(block.constData(), n);
+            if (!consume(QByteArrayView(block.constData(), n)))
+                return false;
             done += n;
             progress();
-            if (enough())
-                break;
+            if (n == 0 || enough())
+                return true;
         }
+    };
+
+    if (richRow()) {
+        // Rich text is read whole and parsed; what a stopped load read is shown.
+        QByteArray all;
+        all.reserve(qsizetype(std::min<int64_t>(size, 1 << 30)));
+        const bool read = readBlocks([&](QByteArrayView bytes) {
+            all.append(bytes.data(), bytes.size());
+            return true;
+        });
+        if (!read)
+            return r;
         const editor::RtfReadResult rtf = editor::readRtf(all, engine.SystemAnsiCodePage());
         if (!rtf.isRtf) {
             r.status = Status::failure(messages::notRtf());
@@ -166,32 +180,7 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
             }
             return true;
         };
-        bool first = true;
-        for (;;) {
-            if (escape.held()) {
-                r.stopped = true;
-                break;
-            }
-            qint64 n = firstRead;
-            if (first) {
-                first = false;  // read above; an empty file still reports its progress once
-            } else {
-                n = file.read(block.data(), block.size());
-                if (n < 0) {
-                    r.status = Status::failure(file.errorString());
-                    return r;
-                }
-                if (n == 0)
-                    break;
-            }
-            if (!feed(QByteArrayView(block.constData(), n), false))
-                return r;
-            done += n;
-            progress();
-            if (n == 0 || enough())
-                break;
-        }
-        if (!feed(QByteArrayView(), true))
+        if (!readBlocks([&](QByteArrayView bytes) { return feed(bytes, false); }) || !feed(QByteArrayView(), true))
             return r;
         const encoding::LineEndKind kind = decoder.lineEnds();
         r.format.lineEnds = kind == encoding::LineEndKind::None ? encoding::LineEndKind::Lf : kind;

@@ -42,25 +42,14 @@ protected:
 
     void SetUp() override
     {
-        settings::Settings().setMainPath(path(QStringLiteral("Tessaron.ini")));
-        settings::Settings().setActivePath(path(QStringLiteral("Tessaron.ini")));
-        writeFile(path(QStringLiteral("Tessaron.ini")), "[Setup]\nScanCode=-1\n");
-        enc.setMultiCode(encoding::multiCodeFromFile(QStringLiteral(TESSARON_SOURCE_DATA_DIR "/MultiCode.ini")));
-        enc.setModelFolders({QStringLiteral(TESSARON_SOURCE_DATA_DIR)});
-        buildTable();
+        documents::testing::useDocumentSettings(dir.path());
+        documents::testing::prepareEncodings(enc);
+        ASSERT_EQ(enc.FindEncodingByKind(encoding::KindWin), 7);
         doc.NewDocument();
     }
 
-    void buildTable()
-    {
-        enc.BuildBaseTable();
-        ASSERT_TRUE(enc.SelectLanguageGroup(0));
-        enc.PrepareDetection();
-        enc.setDefaultEncoding(0);
-    }
-
     QString path(const QString& name) const { return dir.filePath(name); }
-    void setting(const QByteArray& lines) { writeFile(path(QStringLiteral("Tessaron.ini")), "[Setup]\nScanCode=-1\n" + lines); }
+    void setting(const QByteArray& lines) { documents::testing::useDocumentSettings(dir.path(), lines); }
     int rowOf(int codePage) const { return enc.FindEncodingByCodePage(codePage); }
     QString shown() { return editor.PlainText(); }
     void type(const QString& text)
@@ -274,7 +263,7 @@ TEST_F(DocumentTest, UnencodableTextIsToldBeforeWriting)
 {
     // A new document in the system code page of an English locale.
     platform.locale.locale = QStringLiteral("en_US");
-    buildTable();
+    documents::testing::prepareEncodings(enc);
     enc.setCurrentEncoding(encoding::kSystemRow);
     ASSERT_EQ(enc.fileCodePage(encoding::kSystemRow), 1252);
     type(QStringLiteral("Привет"));

@@ -5,6 +5,10 @@
 
 #include "documents/DocumentEditor.h"
 #include "encoding/CodePageConverter.h"
+#include "encoding/EncodingEngine.h"
+#include "settings/SettingsStore.h"
+
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -137,6 +141,27 @@ private:
 
     QByteArray pending_;
 };
+
+// The settings file of a document test in `folder` (detection on, plus `lines` of section
+// Setup), and an encoding engine with the shipped MultiCode.ini and models and the Russian
+// group's table.
+inline void useDocumentSettings(const QString& folder, const QByteArray& lines = {})
+{
+    const QString ini = folder + QStringLiteral("/Tessaron.ini");
+    settings::Settings().setMainPath(ini);
+    settings::Settings().setActivePath(ini);
+    tessaron::testing::writeFile(ini, "[Setup]\nScanCode=-1\n" + lines);
+}
+
+inline void prepareEncodings(encoding::EncodingEngine& enc)
+{
+    enc.setMultiCode(encoding::multiCodeFromFile(QStringLiteral(TESSARON_SOURCE_DATA_DIR "/MultiCode.ini")));
+    enc.setModelFolders({QStringLiteral(TESSARON_SOURCE_DATA_DIR)});
+    enc.BuildBaseTable();
+    enc.SelectLanguageGroup(0);
+    enc.PrepareDetection();
+    enc.setDefaultEncoding(0);
+}
 
 // A view that records what the document shows.
 struct RecordingView final : DocumentView {

@@ -35,14 +35,22 @@ Loaded load(const EncodingEntry& row, const QByteArray& bytes, qsizetype blockSi
     return {out, decoder.lineEnds(), decoder.hadUtf8Mark()};
 }
 
-}  // namespace
-
-TEST(DocumentCodec, EachKindBothWaysWhereverBlocksAreCut)
-{
+// The Russian group's table: 7 WIN 1251, 8 DOS 866, 9 DOS+, 10 MAC 10007.
+class DocumentCodec : public ::testing::Test {
+protected:
     platform::ScriptedPlatform p;
     EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
+    void SetUp() override
+    {
+        e.BuildBaseTable();
+        ASSERT_TRUE(e.SelectLanguageGroup(0));
+    }
+};
+
+}  // namespace
+
+TEST_F(DocumentCodec, EachKindBothWaysWhereverBlocksAreCut)
+{
     struct Case {
         const char* name;
         int row;
@@ -75,12 +83,8 @@ TEST(DocumentCodec, EachKindBothWaysWhereverBlocksAreCut)
     }
 }
 
-TEST(DocumentCodec, MarksBelongToTheirRowsOnly)
+TEST_F(DocumentCodec, MarksBelongToTheirRowsOnly)
 {
-    platform::ScriptedPlatform p;
-    EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
     // FF FE read with the Unicode row (no mark) is a character of the text.
     EXPECT_EQ(load(e.EncodingTable()[kUnicodeRow], QByteArray("\xFF\xFE\x41\x00", 4), 64).utf8, QString(QChar(0xFEFF)) .toUtf8() + "A");
     // EF BB BF in code page 1251 is three letters.
@@ -91,12 +95,8 @@ TEST(DocumentCodec, MarksBelongToTheirRowsOnly)
     EXPECT_EQ(load(e.EncodingTable()[kUnicodeBomRow], "\xFF", 64).utf8, QString(QChar(0xFFFD)).toUtf8());
 }
 
-TEST(DocumentCodec, UndefinedBytesAndUnencodableCharactersAreCounted)
+TEST_F(DocumentCodec, UndefinedBytesAndUnencodableCharactersAreCounted)
 {
-    platform::ScriptedPlatform p;
-    EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
     DocumentDecoder decoder(e.EncodingTable()[kUtf8Row], 1251);
     QByteArray utf8;
     decoder.decode("a\xFFz", true, utf8);
@@ -109,34 +109,22 @@ TEST(DocumentCodec, UndefinedBytesAndUnencodableCharactersAreCounted)
     EXPECT_EQ(encoder.unencodable(), 2);
 }
 
-TEST(DocumentCodec, LongestLineCountsTheLineStillOpen)
+TEST_F(DocumentCodec, LongestLineCountsTheLineStillOpen)
 {
-    platform::ScriptedPlatform p;
-    EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
     DocumentDecoder decoder(e.EncodingTable()[kUtf8Row], 1251);
     QByteArray utf8;
     decoder.decode("ab\ncdefg", false, utf8);
     EXPECT_EQ(decoder.longestLine(), 5) << "the open line is known before its break comes";
 }
 
-TEST(DocumentCodec, ByteOrderMarkChoosesUnicodeBomWithoutDetection)
+TEST_F(DocumentCodec, ByteOrderMarkChoosesUnicodeBomWithoutDetection)
 {
-    platform::ScriptedPlatform p;
-    EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
     EXPECT_EQ(DetectFileEncoding(e, QByteArray("\xFF\xFE\x41\x00", 4)), kUnicodeBomRow);
     EXPECT_EQ(DetectFileEncoding(e, "{\\rtf1}"), kRtfRow);
 }
 
-TEST(DocumentCodec, OneRuleTurnsARowIntoACodePage)
+TEST_F(DocumentCodec, OneRuleTurnsARowIntoACodePage)
 {
-    platform::ScriptedPlatform p;
-    EncodingEngine e;
-    e.BuildBaseTable();
-    ASSERT_TRUE(e.SelectLanguageGroup(0));
     const int ansi = e.SystemAnsiCodePage();
     struct Case {
         int row;

@@ -3,6 +3,7 @@
 // and comes back byte for byte, progress reaches the control's event, a failed load leaves the
 // shown text, a stopped load shows its part.
 #include "documents/Document.h"
+#include "documents/FakeEditor.h"
 #include "documents/ui/EditorAdapter.h"
 #include "editor/ui/EditorRecorder.h"
 #include "editor/ui/HSRichEdit.h"
@@ -25,15 +26,6 @@ using tessaron::testing::writeFile;
 
 namespace {
 
-struct NoView final : DocumentView {
-    void refreshCaption() override {}
-    void setModeLabel(const QString&, int) override {}
-    void setStatusText(const QString&) override {}
-    void setSaveEnabled(bool) override {}
-    void setEditModeChecked(bool) override {}
-    void setBusy(bool) override {}
-};
-
 class DocumentWidgetTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -42,18 +34,13 @@ protected:
     editor::testing::Recorder rec;
     editor::HSRichEdit edit;
     EditorAdapter adapter{edit};
-    NoView view;
+    documents::testing::RecordingView view;
     Document doc{adapter, view, enc};
 
     void SetUp() override
     {
-        settings::Settings().setMainPath(path(QStringLiteral("Tessaron.ini")));
-        settings::Settings().setActivePath(path(QStringLiteral("Tessaron.ini")));
-        writeFile(path(QStringLiteral("Tessaron.ini")), "[Setup]\nScanCode=-1\n");
-        enc.setMultiCode(encoding::multiCodeFromFile(QStringLiteral(TESSARON_SOURCE_DATA_DIR "/MultiCode.ini")));
-        enc.setModelFolders({QStringLiteral(TESSARON_SOURCE_DATA_DIR)});
-        enc.BuildBaseTable();
-        ASSERT_TRUE(enc.SelectLanguageGroup(0));
+        documents::testing::useDocumentSettings(dir.path());
+        documents::testing::prepareEncodings(enc);
         edit.setEncodingEngine(&enc);
         edit.setOwner(&rec);
         edit.setEvents(&rec);
