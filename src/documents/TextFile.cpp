@@ -172,7 +172,7 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
             }
             if ((pending.size() >= kSinkPiece || last) && !pending.isEmpty()) {
                 const bool taken = sink.appendText(pending);
-                pending.clear();
+                pending.resize(0);  // keeps its room for the next piece
                 if (!taken) {
                     r.status = Status::failure(messages::noMemory(size));
                     return false;

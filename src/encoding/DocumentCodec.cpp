@@ -44,13 +44,13 @@ void DocumentDecoder::decode(QByteArrayView block, bool last, QByteArray& utf8)
             body = body.sliced(3);
             utf8Mark_ = true;
         }
-        utf8_.clear();
+        utf8_.resize(0);
         transcoder_.convert(body, last, utf8_);
         lineEnds_.convert(utf8_, last, utf8);
         return;
     }
     atStart_ = false;
-    utf8_.clear();
+    utf8_.resize(0);  // scratch: keeps its room
     transcoder_.convert(block, last, utf8_);
     lineEnds_.convert(utf8_, last, utf8);
 }
@@ -72,7 +72,7 @@ void DocumentEncoder::encode(QByteArrayView utf8, bool last, QByteArray& out)
         out.append(mark_);
         mark_.clear();
     }
-    withBreaks_.clear();
+    withBreaks_.resize(0);
     writeLineEnds(utf8, lineEnds_, withBreaks_);
     transcoder_.convert(withBreaks_, last, out);
 }

@@ -374,22 +374,20 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
     if (content.utf16) {
         // The byte-order mark is not part of the text.
         const QByteArrayView body = bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes);
-        content.text = decode(1200, body);
+        content.text = decode(kUtf16CodePage, body);
         return Result<TextFileContent>::success(std::move(content));
     }
     if (encodingRow == -1)
         encodingRow = table.FindEncodingByKind(KindWin);
-    qint32 codePage = table.SystemAnsiCodePage();
-    if (encodingRow > 0 && size_t(encodingRow) < table.EncodingTable().size()) {
-        const EncodingEntry& entry = table.EncodingTable()[size_t(encodingRow)];
-        if (entry.CodePage == kUnicodeCodePage || entry.CodePage == kUnicodeBomCodePage) {
-            content.utf16 = true;
-            content.text = decode(1200, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
-            return Result<TextFileContent>::success(std::move(content));
-        }
-        if (entry.CodePage > 5 && IsCodePageUsable(entry.CodePage))
-            codePage = entry.CodePage;
+    const bool rowValid = encodingRow >= 0 && size_t(encodingRow) < table.EncodingTable().size();
+    int codePage = rowValid ? table.fileCodePage(encodingRow) : table.SystemAnsiCodePage();
+    if (codePage == kUtf16CodePage) {
+        content.utf16 = true;
+        content.text = decode(kUtf16CodePage, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
+        return Result<TextFileContent>::success(std::move(content));
     }
+    if (!IsCodePageUsable(codePage))
+        codePage = table.SystemAnsiCodePage();
     content.text = decode(codePage, bytes);
     return Result<TextFileContent>::success(std::move(content));
 }

@@ -9,7 +9,6 @@
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
 #include "editor/Rtf.h"
-#include "encoding/EncodingEngine.h"
 
 // The editing component's headers use the Qt keywords that the build switches off.
 #define signals Q_SIGNALS
@@ -21,6 +20,10 @@
 #include <QPointer>
 #include <cstdint>
 #include <vector>
+
+namespace tessaron::encoding {
+class EncodingEngine;
+}
 
 namespace tessaron::editor {
 
