@@ -5,7 +5,7 @@
 // Usage: editor_open FILE [--wrap] [--save OUT] [--block BYTES] [--quit | --stay]
 // Prints "key value" lines; with --quit it exits once the window is idle after the load.
 #include "documents/TextFile.h"
-#include "documents/ui/EditorAdapter.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/ui/QtServices.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(edit);
     window.resize(1000, 700);
     edit->SetViewMode(wrap ? 1 : 0);
-    documents::EditorAdapter adapter(*edit);
+    documents::DocumentEditorAdapter adapter(*edit);
     documents::TextLoadOptions options;
     const qsizetype blockAt = args.indexOf(QStringLiteral("--block"));
     if (blockAt > 0 && blockAt + 1 < args.size())

@@ -44,8 +44,8 @@ void Document::ResetChange()
 {
     editor_.SetModified(false);
     view_.setSaveEnabled(false);
-    if (changesReset)
-        changesReset();
+    for (DocumentEvents* events : subscribers_)
+        events->changesReset();
 }
 
 void Document::ClearChanges()
@@ -84,33 +84,33 @@ QString Document::historyEntry()
 
 // ---- the question about changes ------------------------------------------------------------
 
-app::DiscardAnswer Document::confirmDiscard()
+DiscardAnswer Document::confirmDiscard()
 {
     if (!TextChange())
-        return app::DiscardAnswer::No;
+        return DiscardAnswer::No;
     if (settings::ReadIniFlag(QStringLiteral("IsAlwaysSave")))
-        return app::DiscardAnswer::Yes;
+        return DiscardAnswer::Yes;
     const auto answer = settings::ShowMessage(messages::msg3Item1SaveChanges(state_.FullPath),
                                               settings::MessageIcon::Question, settings::MessageButtons::YesNoCancel,
                                               settings::MessageAnswer::Yes);
     if (answer == settings::MessageAnswer::Yes)
-        return app::DiscardAnswer::Yes;
+        return DiscardAnswer::Yes;
     if (answer == settings::MessageAnswer::No) {
         state_.TempPreview = false;
-        return app::DiscardAnswer::No;
+        return DiscardAnswer::No;
     }
-    return app::DiscardAnswer::Cancel;
+    return DiscardAnswer::Cancel;
 }
 
 bool Document::SaveOrDiscard()
 {
     switch (confirmDiscard()) {
-    case app::DiscardAnswer::Cancel:
+    case DiscardAnswer::Cancel:
         return false;
-    case app::DiscardAnswer::Yes:
+    case DiscardAnswer::Yes:
         // A failed or refused save stops whatever asked: the edits stay.
         return SaveCommand();
-    case app::DiscardAnswer::No:
+    case DiscardAnswer::No:
         break;
     }
     return true;
@@ -180,7 +180,10 @@ void Document::applyKindAndWrap()
         // No browser view in this build: every document is text.
         state_.WebInView = state_.WebInEdit = state_.WebPicture = false;
     }
-    editor_.SetWrap(WrapsByType(lists_, state_.Extension));
+    const bool wrap = WrapsByType(lists_, state_.Extension);
+    editor_.SetWrap(wrap);
+    for (DocumentEvents* events : subscribers_)
+        events->wrapApplied(wrap);
 }
 
 void Document::SetMode(bool edit)

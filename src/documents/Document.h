@@ -2,12 +2,12 @@
 // through the file loader), new documents, view and edit mode, the question about unsaved
 // changes, saving with the attribute guard, the backup and the check that no text changes
 // silently, save as, the caption and the mode label. The selection's files are its
-// SelectionFiles. Owned by the document window (documents/ui/DocumentWindow), which creates it
-// over the editor adapter; the start-up and close sequence reach it as its DocumentHost.
+// SelectionFiles. Owned by the application (app/Application) over the editor adapter and the
+// main window's DocumentView; the start-up and close sequence reach it as its DocumentHost.
 #pragma once
 
-#include "app/Startup.h"
 #include "documents/DocumentEditor.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentModes.h"
 #include "documents/DocumentNames.h"
 #include "documents/SaveRules.h"
@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tessaron::encoding {
 class EncodingEngine;
@@ -23,7 +24,7 @@ class EncodingEngine;
 
 namespace tessaron::documents {
 
-class Document final : public app::DocumentHost {
+class Document final : public DocumentHost {
 public:
     Document(DocumentEditor& editor, DocumentView& view, encoding::EncodingEngine& encodings);
 
@@ -32,9 +33,8 @@ public:
     void setWebView(WebViewHost* web) { web_ = web; }
     // Set once the first document is shown (profile switch and toolbars follow from then on).
     void setStartupComplete(bool complete) { startupComplete_ = complete; }
-    // The settings profiles choose the settings file for a document's extension (once start-up
-    // is complete); a change of profile reloads the settings. Empty: no profiles wired.
-    std::function<void(const QString& extension)> chooseProfileForExtension;
+    // Adds a listener of the document's events (not owned; it outlives the document's use).
+    void subscribe(DocumentEvents* events) { subscribers_.push_back(events); }
     // The backup maker (tests replace it to make it fail).
     std::function<Status(const QString& path)> makeBackup = MakeBackup;
 
@@ -74,10 +74,6 @@ public:
     bool CheckAttributes(const QString& path);
     // What "Сохранить как ..." does with the name and encoding chosen in its dialog.
     bool SaveAs(const QString& path, int encodingRow, SaveMode mode);
-    // Asks for the file of a save (the dialog); returns false when cancelled.
-    std::function<bool(int mode, QString& path, int& encodingRow)> chooseSavePath;
-    // Told when the modified state is cleared (the undo log starts over).
-    std::function<void()> changesReset;
     bool saveRefused() const { return saveRefused_; }
     void clearSaveRefused() { saveRefused_ = false; }
     // How the document's file is written: its line ends and UTF-8 mark (the row is the
@@ -93,7 +89,7 @@ public:
     void refreshCaption();
 
     // ---- DocumentHost ----
-    app::OpenOutcome openDocument(const QString& path, bool edit) override;
+    OpenOutcome openDocument(const QString& path, bool edit) override;
     void newDocument(const QString& extension, bool edit) override;
     void reapplyMode() override { SetMode(state_.EditMode); }
     QString extension() override { return state_.Extension; }
@@ -101,7 +97,7 @@ public:
     QString historyEntry() override;
     bool ready() override { return state_.Ready; }
     // The question about unsaved changes (Yes: save first, No: go on without, Cancel: stop).
-    app::DiscardAnswer confirmDiscard() override;
+    DiscardAnswer confirmDiscard() override;
     bool save() override { return SaveCommand(); }
     void deleteTemporaryCopies() override;
     void print() override {}
@@ -138,6 +134,7 @@ private:
     bool mixedLineEndsTold_ = false;
     bool undefinedBytesTold_ = false;
     OpenFailure lastOpenFailure_ = OpenFailure::None;
+    std::vector<DocumentEvents*> subscribers_;
 };
 
 }  // namespace tessaron::documents

@@ -50,8 +50,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     next.PartlyLoaded = false;
     next.TempPreview = false;
     state_ = next;
-    if (startupComplete_ && chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    if (startupComplete_) {
+        for (DocumentEvents* events : subscribers_)
+            events->extensionChosen(state_.Extension);
+    }
     lists_ = ReadExtensionLists();
     state_.Ready = false;
     view_.setBusy(true);
@@ -199,20 +201,20 @@ bool Document::OpenNewFile(const QString& path)
     return true;
 }
 
-app::OpenOutcome Document::openDocument(const QString& path, bool edit)
+OpenOutcome Document::openDocument(const QString& path, bool edit)
 {
     state_.EditMode = edit;
     if (OpenDocument(path, -1))
-        return app::OpenOutcome::Opened;
+        return OpenOutcome::Opened;
     switch (lastOpenFailure_) {
     case OpenFailure::Missing:
-        return app::OpenOutcome::NotFound;
+        return OpenOutcome::NotFound;
     case OpenFailure::Unreadable:
-        return app::OpenOutcome::Unreadable;
+        return OpenOutcome::Unreadable;
     case OpenFailure::None:
         break;
     }
-    return app::OpenOutcome::Failed;
+    return OpenOutcome::Failed;
 }
 
 bool Document::ReopenCommand()

@@ -170,7 +170,7 @@ bool Document::SaveCommand()
     if (state_.ChangeState == NewText || !state_.TextLoaded) {
         QString path = state_.FullPath;
         int row = enc_.CurrentEncoding();
-        if (!chooseSavePath || !chooseSavePath(SaveDocument, path, row)) {
+        if (!view_.chooseSavePath(path, row)) {
             saveRefused_ = true;
             return false;
         }
@@ -243,8 +243,8 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, SaveMode mode)
     state_.Anchor.clear();
     state_.ChangeState = Saved;
     state_.PartlyLoaded = false;  // the new file holds the whole text shown
-    if (chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    for (DocumentEvents* events : subscribers_)
+        events->extensionChosen(state_.Extension);
     lists_ = ReadExtensionLists();
     applyKindAndWrap();
     SetLCaption();

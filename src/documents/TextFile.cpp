@@ -78,7 +78,7 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
             row = encoding::kUnicodeBomRow;
     }
     if (row == -1 && !engine.DetectionPossible())
-        row = engine.DefaultEncoding();
+        row = engine.UndetectedEncoding();
 
     EscapePoll escape;
     const int blockSize = std::max(16, options.blockSize);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/Rtf.h"
+#include "encoding/EncodingTable.h"
 #include "encoding/LineEnds.h"
 #include "platform/Result.h"
 
@@ -52,8 +53,8 @@ using ProgressReport = std::function<void(int64_t done, int64_t total)>;
 inline constexpr int64_t kMaxLineBytes = 2 * 1024 * 1024;
 
 struct TextLoadOptions {
-    // The row to decode with; -1: detection on the first block (the default row when detection
-    // is off).
+    // The row to decode with; -1: detection on the first block (the row last set when
+    // detection is impossible).
     int encodingRow = -1;
     // A file starting with FF FE is Unicode+BOM whatever row was asked for.
     bool sniffMark = true;
@@ -61,7 +62,8 @@ struct TextLoadOptions {
     bool richText = true;
     // The open dialog's preview: the first block only.
     bool preview = false;
-    int blockSize = 4096;
+    // The first block is detection's sample.
+    int blockSize = int(encoding::kDetectionSampleBytes);
     ProgressReport progress;
 };
 

@@ -46,9 +46,23 @@ public:
     static constexpr qint32 kMaxScanCount = 1024;
     // Fewer letters than this leave the decision to byte counting even with a model.
     static constexpr int kMinModelLetters = 6;
+    // How much better (in the model's score, 100 × ln P) another code page must read than the
+    // MAC row's before CR line ends stop deciding for the MAC row: the cost of one byte that
+    // reads as no letter at all. Chosen on bench/detection_accuracy.py: of 1, 500, 1000 and
+    // 2000, the smallest that keeps every Mac Cyrillic file with CR line ends that the CR test
+    // alone got right.
+    static constexpr qint64 kClearModelMargin = 1000;
 
 private:
     int chooseByModel(QByteArrayView sample, int countingWinner);
+    // The model's score of each single-byte row that takes part in counting (one per code page).
+    struct ModelScore {
+        int row;
+        qint64 total;
+        int highBytes;
+    };
+    std::vector<ModelScore> modelScores(QByteArrayView sample) const;
+    bool modelClearlyPrefersOtherThan(QByteArrayView sample, int row) const;
 
     EncodingEngine& engine_;
     bool prepared_ = false;

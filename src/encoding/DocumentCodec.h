@@ -5,7 +5,7 @@
 // editor's buffer holds it. Used by the document's file loader and saver (documents/TextFile).
 #pragma once
 
-#include "encoding/BlockCodec.h"
+#include "codepages/BlockCodec.h"
 #include "encoding/EncodingTable.h"
 #include "encoding/LineEnds.h"
 
@@ -19,6 +19,13 @@ class EncodingEngine;
 // The row to load a file with when no encoding was chosen: a file starting with FF FE is
 // Unicode+BOM, anything else goes to DetectEncoding.
 int DetectFileEncoding(EncodingEngine& engine, QByteArrayView firstBlock);
+
+// Whether a file's first block starts with the UTF-8 byte-order mark, which is not text: a
+// UTF-8 load skips it and a UTF-8 save of the same document writes it again.
+inline bool startsWithUtf8Mark(QByteArrayView firstBlock)
+{
+    return firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+}
 
 // Loading: the bytes of a file in one row's encoding → UTF-8 text with LF breaks. A sequence
 // cut by a block's end waits for the next block, and so does a CR that may be half of CR LF.
@@ -54,7 +61,7 @@ private:
     bool utf8Mark_ = false;
     QByteArray heldStart_;  // the first bytes, while they may be a mark
     QByteArray utf8_;       // scratch: the block in UTF-8 before its line ends
-    Transcoder transcoder_;
+    codepages::Transcoder transcoder_;
     LineEndReader lineEnds_;
 };
 
@@ -78,7 +85,7 @@ private:
     LineEndKind lineEnds_;
     QByteArray mark_;      // written before the first bytes
     QByteArray withBreaks_;
-    Transcoder transcoder_;
+    codepages::Transcoder transcoder_;
 };
 
 }  // namespace tessaron::encoding

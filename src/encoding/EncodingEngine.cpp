@@ -1,6 +1,6 @@
 #include "encoding/EncodingEngine.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
@@ -51,7 +51,7 @@ void EncodingEngine::cutToFixedRows()
 void EncodingEngine::BuildBaseTable(const QString& localesSetting)
 {
     systemLocale_ = systemLocaleId();
-    systemAnsiCodePage_ = systemAnsiCodePage();
+    systemAnsiCodePage_ = codepages::systemAnsiCodePage();
     localeList_ = {systemLocale_};
     if (!localesSetting.isEmpty()) {
         for (const QString& piece : localesSetting.split(QLatin1Char(';'))) {
@@ -123,7 +123,7 @@ void EncodingEngine::SelectAllCodePages()
     currentLocaleIndex_ = -1;
     cutToFixedRows();
     macUnavailable_ = false;
-    for (int codePage : installedCodePages())
+    for (int codePage : codepages::installedCodePages())
         table_.push_back({codePage, KindNumbered, 0, false});
     groupKeyboardLanguage_ = quint8(systemLocale_ & 0xFF);
 }
@@ -241,6 +241,18 @@ void EncodingEngine::setCurrentEncoding(int row)
     currentEncoding_ = row;
     if (row >= 0 && size_t(row) < table_.size())
         currentCodePage_ = table_[size_t(row)].CodePage;
+}
+
+void EncodingEngine::SetTextCode(int row)
+{
+    setCurrentEncoding(row);
+    if (row >= 0 && size_t(row) < table_.size())
+        lastSetEncoding_ = row;
+}
+
+int EncodingEngine::UndetectedEncoding() const
+{
+    return lastSetEncoding_ >= 0 && size_t(lastSetEncoding_) < table_.size() ? lastSetEncoding_ : kSystemRow;
 }
 
 void EncodingEngine::restoreChoice(const EncodingChoice& choice)
@@ -374,7 +386,7 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
     if (content.utf16) {
         // The byte-order mark is not part of the text.
         const QByteArrayView body = bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes);
-        content.text = decode(kUtf16CodePage, body);
+        content.text = codepages::decode(kUtf16CodePage, body);
         return Result<TextFileContent>::success(std::move(content));
     }
     if (encodingRow == -1)
@@ -383,12 +395,12 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
     int codePage = rowValid ? table.fileCodePage(encodingRow) : table.SystemAnsiCodePage();
     if (codePage == kUtf16CodePage) {
         content.utf16 = true;
-        content.text = decode(kUtf16CodePage, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
+        content.text = codepages::decode(kUtf16CodePage, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
         return Result<TextFileContent>::success(std::move(content));
     }
     if (!IsCodePageUsable(codePage))
         codePage = table.SystemAnsiCodePage();
-    content.text = decode(codePage, bytes);
+    content.text = codepages::decode(codePage, bytes);
     return Result<TextFileContent>::success(std::move(content));
 }
 

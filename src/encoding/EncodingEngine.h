@@ -90,6 +90,14 @@ public:
     int DefaultEncoding() const { return defaultEncoding_; }
     // Makes a row current (CurrentEncoding and CurrentCodePage); -1 = detect on the next load.
     void setCurrentEncoding(int row);
+    // The user's (or a group change's) choice of an encoding: makes the row current and
+    // remembers it as the last encoding set.
+    void SetTextCode(int row);
+    // The row last made current by SetTextCode; 0 before any.
+    int LastSetEncoding() const { return lastSetEncoding_; }
+    // The row a load that is to detect takes while detection is impossible: the row last set
+    // by SetTextCode (row 0 before any), not the stored default.
+    int UndetectedEncoding() const;
     // The current encoding as a value, and putting such a value back.
     EncodingChoice currentChoice() const { return {currentEncoding_, currentCodePage_}; }
     void restoreChoice(const EncodingChoice& choice);
@@ -128,6 +136,7 @@ private:
     int currentEncoding_ = -1;
     qint32 currentCodePage_ = 0;
     int defaultEncoding_ = 0;
+    int lastSetEncoding_ = 0;
     bool macUnavailable_ = false;
     quint8 groupKeyboardLanguage_ = 0;
 

@@ -1,6 +1,6 @@
 #include "encoding/EncodingTable.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/Platform.h"
 #include "settings/IniText.h"
 #include "settings/SettingsStore.h"
@@ -75,7 +75,7 @@ bool IsCodePageUsable(qint32 codePage)
         if (cp == codePage)
             return usable;
     }
-    const bool usable = isCodePageAvailable(codePage);
+    const bool usable = codepages::isCodePageAvailable(codePage);
     if (cache.size() < 4096)
         cache.emplace_back(codePage, usable);
     return usable;
@@ -83,22 +83,22 @@ bool IsCodePageUsable(qint32 codePage)
 
 QString CodePageDescription(qint32 codePage)
 {
-    return codePageDescription(codePage);
+    return codepages::codePageDescription(codePage);
 }
 
 QString RecodeText(const QString& byteString, qint32 from, qint32 to, qint32 systemAnsi)
 {
     if (systemAnsi <= 0)
-        systemAnsi = systemAnsiCodePage();
+        systemAnsi = codepages::systemAnsiCodePage();
     auto convertible = [](qint32 cp) {
         return cp != kRtfCodePage && cp != kUnicodeCodePage && cp != kUnicodeBomCodePage && IsCodePageUsable(cp);
     };
     // A code page that cannot convert leaves the text as it was rather than emptying it.
     if (!convertible(from) || !convertible(to))
         return byteString;
-    const QByteArray bytes = encode(systemAnsi, byteString);
-    const QString text = decode(from, bytes);
-    return decode(systemAnsi, encode(to, text));
+    const QByteArray bytes = codepages::encode(systemAnsi, byteString);
+    const QString text = codepages::decode(from, bytes);
+    return codepages::decode(systemAnsi, codepages::encode(to, text));
 }
 
 int FileCodePage(const EncodingEntry& row, qint32 systemAnsi)

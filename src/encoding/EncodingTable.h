@@ -33,6 +33,11 @@ enum EncodingKind : qint32 {
     KindNumbered = 11,   // any other code page
 };
 
+// How many leading bytes of a file detection is given (the first block a load reads); the
+// editor's stream, the file insertion and tessaron-recode all read this much, so that they
+// detect alike. "ScanLen" may only lower it.
+inline constexpr qsizetype kDetectionSampleBytes = 4096;
+
 // Pseudo code pages of the fixed rows; never passed to a converter.
 constexpr qint32 kRtfCodePage = 1;
 constexpr qint32 kUnicodeCodePage = 4;

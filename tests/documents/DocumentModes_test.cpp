@@ -1,4 +1,5 @@
 // The mode rules: web types by whole list items, the mode label and icon, the caption, wrapping.
+#include "codepages/CodePageConverter.h"
 #include "documents/DocumentModes.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "documents/Document.h"
 #include "documents/FakeEditor.h"
 #include "documents/TempCopies.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
@@ -72,7 +72,7 @@ TEST_P(SaveRoundTrip, TypedWordIsTheOnlyChangeOnDisk)
     const CodePageCase c = GetParam();
     QString text = kRussian;
     text.replace(QStringLiteral("\n"), QString::fromLatin1(c.lineEnd));
-    const QByteArray original = encoding::encode(c.codePage, text);
+    const QByteArray original = codepages::encode(c.codePage, text);
     const QString file = path(QString::fromLatin1(c.name));
     writeFile(file, original);
 
@@ -85,7 +85,7 @@ TEST_P(SaveRoundTrip, TypedWordIsTheOnlyChangeOnDisk)
     type(QStringLiteral("Привет "));
     EXPECT_EQ(doc.state().ChangeState, ModifiedText);
     ASSERT_TRUE(doc.SaveCommand()) << c.name << ": " << platform.dialogs.shown.size() << " messages";
-    EXPECT_EQ(readFile(file), encoding::encode(c.codePage, QStringLiteral("Привет ")) + original) << c.name;
+    EXPECT_EQ(readFile(file), codepages::encode(c.codePage, QStringLiteral("Привет ")) + original) << c.name;
     EXPECT_EQ(doc.state().ChangeState, Saved);
     EXPECT_FALSE(editor.modified);
     EXPECT_TRUE(platform.dialogs.shown.empty()) << c.name << ": " << platform.dialogs.shown.front().text.toStdString();
@@ -132,13 +132,13 @@ TEST_F(DocumentTest, MissingFileWarnsAndKeepsTheDocument)
 TEST_F(DocumentTest, OpenOutcomesTellMissingFromUnreadable)
 {
     platform.dialogs.answers = {MessageAnswer::Ok};
-    EXPECT_EQ(doc.openDocument(path(QStringLiteral("missing.txt")), true), app::OpenOutcome::NotFound);
+    EXPECT_EQ(doc.openDocument(path(QStringLiteral("missing.txt")), true), OpenOutcome::NotFound);
     const QString bad = path(QStringLiteral("bad.rtf"));
     writeFile(bad, "not rich text\n");
     platform.dialogs.answers = {MessageAnswer::Ok};
-    EXPECT_EQ(doc.openDocument(bad, true), app::OpenOutcome::Unreadable);
+    EXPECT_EQ(doc.openDocument(bad, true), OpenOutcome::Unreadable);
     writeFile(path(QStringLiteral("good.txt")), "x");
-    EXPECT_EQ(doc.openDocument(path(QStringLiteral("good.txt")), false), app::OpenOutcome::Opened);
+    EXPECT_EQ(doc.openDocument(path(QStringLiteral("good.txt")), false), OpenOutcome::Opened);
     EXPECT_FALSE(doc.state().EditMode);
 }
 
@@ -311,12 +311,12 @@ TEST_F(DocumentTest, SelectionCommandsWriteAppendAndAppendOnANewLine)
     const QString file = path(QStringLiteral("sel.txt"));
     const int cp1251 = rowOf(1251);
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelectionOnNewLine));
-    EXPECT_EQ(readFile(file), encoding::encode(1251, QStringLiteral("строка"))) << "no break in front in a new file";
+    EXPECT_EQ(readFile(file), codepages::encode(1251, QStringLiteral("строка"))) << "no break in front in a new file";
     EXPECT_EQ(doc.selectionFiles().selectionFile(), file);
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelection)) << platform.dialogs.shown.size() << " messages";
     platform.dialogs.answers = {MessageAnswer::Yes};
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelectionOnNewLine));
-    EXPECT_EQ(readFile(file), encoding::encode(1251, QStringLiteral("строкастрока\nстрока")));
+    EXPECT_EQ(readFile(file), codepages::encode(1251, QStringLiteral("строкастрока\nстрока")));
 
     const QString utf16 = path(QStringLiteral("sel16.txt"));
     ASSERT_TRUE(doc.SaveAs(utf16, encoding::kUnicodeBomRow, SaveSelection));
@@ -461,19 +461,19 @@ TEST_F(DocumentTest, QuestionAboutChangesAndAlwaysSave)
     const QString file = path(QStringLiteral("q.txt"));
     writeFile(file, "x\n");
     ASSERT_TRUE(doc.OpenDocument(file, -1));
-    EXPECT_EQ(doc.confirmDiscard(), app::DiscardAnswer::No) << "no changes, no question";
+    EXPECT_EQ(doc.confirmDiscard(), DiscardAnswer::No) << "no changes, no question";
     EXPECT_TRUE(platform.dialogs.shown.empty());
     type(QStringLiteral("y"));
     platform.dialogs.answers = {MessageAnswer::Cancel};
-    EXPECT_EQ(doc.confirmDiscard(), app::DiscardAnswer::Cancel);
+    EXPECT_EQ(doc.confirmDiscard(), DiscardAnswer::Cancel);
     ASSERT_EQ(platform.dialogs.shown.size(), 1u);
     EXPECT_EQ(platform.dialogs.shown[0].text, QStringLiteral("Сохранить изменения в файле:\n\n'%1' ?").arg(file));
     EXPECT_EQ(platform.dialogs.shown[0].buttons, platform::MessageButtons::YesNoCancel);
     platform.dialogs.answers = {MessageAnswer::No};
-    EXPECT_EQ(doc.confirmDiscard(), app::DiscardAnswer::No);
+    EXPECT_EQ(doc.confirmDiscard(), DiscardAnswer::No);
     setting("IsAlwaysSave=-1\n");
     platform.dialogs.shown.clear();
-    EXPECT_EQ(doc.confirmDiscard(), app::DiscardAnswer::Yes);
+    EXPECT_EQ(doc.confirmDiscard(), DiscardAnswer::Yes);
     EXPECT_TRUE(platform.dialogs.shown.empty());
     // "Новый" saves first, then starts the new text.
     doc.NewCommand();

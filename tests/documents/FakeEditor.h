@@ -4,7 +4,7 @@
 #pragma once
 
 #include "documents/DocumentEditor.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "settings/SettingsStore.h"
 
@@ -99,7 +99,7 @@ public:
     QString SelectedRtf() override { return QString::fromLatin1(editor::writeRtf(editor::plainDocument(SelectedText(), {}))); }
     void ReplaceSelection(const QString& replacement, bool rtfText, bool selectInserted) override
     {
-        const QString plain = rtfText ? editor::readRtf(replacement.toLatin1(), encoding::systemAnsiCodePage()).document.text : withLf(replacement);
+        const QString plain = rtfText ? editor::readRtf(replacement.toLatin1(), codepages::systemAnsiCodePage()).document.text : withLf(replacement);
         const QByteArray utf8 = plain.toUtf8();
         text.replace(selStart, selEnd - selStart, utf8);
         selEnd = selStart + utf8.size();

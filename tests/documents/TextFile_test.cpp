@@ -2,7 +2,7 @@
 // block borders inside every kind of sequence, marks, detection before decoding, Escape,
 // progress, the preview, an overlong line, RTF, failures that change nothing.
 #include "documents/TextFile.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
@@ -104,7 +104,7 @@ TEST_F(TextFileTest, FixturesLoadAndSaveByteIdentical)
 TEST_F(TextFileTest, Utf7RoundTripAndRunsAcrossBlocks)
 {
     const QString original = QString::fromUtf8("Привет, мир! € + 1 = 2\r\nВторая строка — A+B\r\n");
-    const QByteArray bytes = encoding::encode(65000, original);
+    const QByteArray bytes = codepages::encode(65000, original);
     writeFile(path(QStringLiteral("u7.txt")), bytes);
     for (int blockSize : {16, 17, 23, 4096}) {
         const LoadedText loaded = load(path(QStringLiteral("u7.txt")), encoding::kUtf7Row, blockSize);
@@ -127,7 +127,7 @@ TEST_F(TextFileTest, BlockBordersInsideEveryKindOfSequence)
         for (int shift = 0; shift < 16; ++shift) {
             const QString shifted = QString(shift, QChar('.')) + sample;
             const QByteArray bytes = c.row == encoding::kUtf8Row
-                ? encoding::encode(65001, shifted)
+                ? codepages::encode(65001, shifted)
                 : QByteArray(reinterpret_cast<const char*>(shifted.utf16()), shifted.size() * 2);
             writeFile(path(QStringLiteral("b.txt")), bytes);
             const LoadedText loaded = load(path(QStringLiteral("b.txt")), c.row, 16, false);
@@ -181,18 +181,36 @@ TEST_F(TextFileTest, DetectionChoosesTheRowBeforeDecoding)
     const QString sample = QString::fromUtf8("Это текст в кодировке KOI8-R, довольно длинный, чтобы его распознать.\n"
                                              "Ещё одна строка русского текста для распознавания кодировки.\n");
     for (int codePage : {20866, 65001, 866}) {
-        writeFile(path(QStringLiteral("k.txt")), encoding::encode(codePage, sample));
+        writeFile(path(QStringLiteral("k.txt")), codepages::encode(codePage, sample));
         const LoadedText loaded = load(path(QStringLiteral("k.txt")), -1);
         ASSERT_TRUE(loaded.status.ok);
         EXPECT_EQ(enc.fileCodePage(loaded.format.encodingRow), codePage);
         EXPECT_EQ(shown(), sample) << "code page " << codePage;
     }
-    // With detection impossible, the default row decodes.
+}
+
+TEST_F(TextFileTest, WithoutDetectionALoadTakesTheLastEncodingSet)
+{
+    // All code pages and no locale to detect with: detection is impossible.
     enc.SelectAllCodePages();
     enc.setScanLocaleIndex(-1);
-    enc.setDefaultEncoding(encoding::kUtf8Row);
-    const LoadedText loaded = load(path(QStringLiteral("k.txt")), -1);
-    EXPECT_EQ(loaded.format.encodingRow, encoding::kUtf8Row);
+    const int dos = enc.FindEncodingByCodePage(866);
+    const int koi = enc.FindEncodingByCodePage(20866);
+    ASSERT_GT(dos, 0);
+    ASSERT_GT(koi, 0);
+    enc.setDefaultEncoding(koi);  // the stored TextCode does not decide
+    const QString sample = QString::fromUtf8("Привет, мир");
+    writeFile(path(QStringLiteral("dos.txt")), codepages::encode(866, sample));
+
+    LoadedText loaded = load(path(QStringLiteral("dos.txt")), -1);
+    EXPECT_EQ(loaded.format.encodingRow, encoding::kSystemRow) << "before any choice: row 0";
+
+    enc.SetTextCode(dos);
+    text.utf8.clear();
+    loaded = load(path(QStringLiteral("dos.txt")), -1);
+    ASSERT_TRUE(loaded.status.ok);
+    EXPECT_EQ(loaded.format.encodingRow, dos);
+    EXPECT_EQ(shown(), sample);
 }
 
 TEST_F(TextFileTest, ProgressOnceABlockAndEscapeStopsTheLoad)
@@ -200,7 +218,7 @@ TEST_F(TextFileTest, ProgressOnceABlockAndEscapeStopsTheLoad)
     QByteArray bytes;
     for (int i = 0; i < 2000; ++i)
         bytes += "строка " + QByteArray::number(i) + "\n";
-    bytes = encoding::encode(1251, QString::fromUtf8(bytes));
+    bytes = codepages::encode(1251, QString::fromUtf8(bytes));
     writeFile(path(QStringLiteral("e.txt")), bytes);
     LoadedText loaded = load(path(QStringLiteral("e.txt")), row(encoding::KindWin), 256);
     ASSERT_TRUE(loaded.status.ok);
@@ -313,7 +331,7 @@ TEST_F(TextFileTest, UnencodableCharactersAreCountedOnSaving)
     qsizetype lost = -1;
     const QByteArray bytes = EncodeTextFile(text, enc, TextFileFormat{row(encoding::KindWin), LineEndKind::CrLf}, {}, &lost);
     EXPECT_EQ(lost, 2) << "the clef and the heart are not in 1251";
-    EXPECT_EQ(bytes, encoding::encode(1251, QString::fromUtf8("один\r\nдва ? ?\r\nтри")));
+    EXPECT_EQ(bytes, codepages::encode(1251, QString::fromUtf8("один\r\nдва ? ?\r\nтри")));
     lost = -1;
     EncodeTextFile(text, enc, TextFileFormat{encoding::kUtf8Row}, {}, &lost);
     EXPECT_EQ(lost, 0);

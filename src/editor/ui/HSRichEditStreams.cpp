@@ -5,7 +5,7 @@
 // Also the buffer's bytes for a save and the selection in the document's encoding.
 #include "editor/ui/HSRichEdit.h"
 
-#include "encoding/BlockCodec.h"
+#include "codepages/BlockCodec.h"
 #include "encoding/EncodingEngine.h"
 #include "encoding/LineEnds.h"
 
@@ -134,7 +134,7 @@ QByteArray HSRichEdit::SelTextInDocumentEncoding()
     const encoding::EncodingEngine& enc = encodingEngine();
     QByteArray withBreaks;
     encoding::writeLineEnds(BufferBytes(a, b), encoding::LineEndKind::CrLf, withBreaks);
-    encoding::Transcoder transcoder(65001, enc.fileCodePage(enc.CurrentEncoding()));
+    codepages::Transcoder transcoder(65001, enc.fileCodePage(enc.CurrentEncoding()));
     QByteArray out;
     transcoder.convert(withBreaks, true, out);
     return out;

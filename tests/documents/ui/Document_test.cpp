@@ -4,10 +4,10 @@
 // shown text, a stopped load shows its part.
 #include "documents/Document.h"
 #include "documents/FakeEditor.h"
-#include "documents/ui/EditorAdapter.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/EditorRecorder.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
@@ -33,7 +33,7 @@ protected:
     encoding::EncodingEngine enc;
     editor::testing::Recorder rec;
     editor::HSRichEdit edit;
-    EditorAdapter adapter{edit};
+    DocumentEditorAdapter adapter{edit};
     documents::testing::RecordingView view;
     Document doc{adapter, view, enc};
 
@@ -76,7 +76,7 @@ TEST_F(DocumentWidgetTest, FixturesRoundTripThroughTheControl)
 TEST_F(DocumentWidgetTest, TypedTextIsSavedAndProgressReachesTheControl)
 {
     const QString file = path(QStringLiteral("a.txt"));
-    const QByteArray original = encoding::encode(1251, QString::fromUtf8("Съешь же ещё этих мягких французских булок.\r\n")).repeated(200);
+    const QByteArray original = codepages::encode(1251, QString::fromUtf8("Съешь же ещё этих мягких французских булок.\r\n")).repeated(200);
     writeFile(file, original);
     doc.setLoadBlockSize(4096);
     rec.log.clear();
@@ -90,7 +90,7 @@ TEST_F(DocumentWidgetTest, TypedTextIsSavedAndProgressReachesTheControl)
     doc.SetChangeText();
     EXPECT_TRUE(edit.CanUndo());
     ASSERT_TRUE(doc.SaveCommand()) << platform.dialogs.shown.size() << " messages";
-    EXPECT_EQ(readFile(file), encoding::encode(1251, QString::fromUtf8("Привет ")) + original);
+    EXPECT_EQ(readFile(file), codepages::encode(1251, QString::fromUtf8("Привет ")) + original);
     EXPECT_FALSE(edit.Modified());
 }
 
