@@ -1,8 +1,10 @@
 // The texts the document shows while it opens, saves and writes selections: items of the
 // message lists by name, and texts of our own (built in, translated through the language file's
-// section of fixed captions). Called by the document, its file loader and the selection files.
+// section of fixed captions). Called by the document, its file loader, the selection files and
+// the file dialogs.
 #pragma once
 
+#include "documents/SaveRules.h"
 #include "settings/Messages.h"
 
 #include <QString>
@@ -51,6 +53,19 @@ inline QString msg9Item6ViewModeSave() { return GetMessage(u"Msg_9", 6); }
 inline QString msg9Item7Exists(const QString& path) { return FormatMessage(GetMessage(u"Msg_9", 7), path); }
 inline QString msg9Item8CopyOntoItself(const QString& path) { return FormatMessage(GetMessage(u"Msg_9", 8), path); }
 inline QString msg4Item3NoSelection() { return GetMessage(u"Msg_4", 3); }
+
+// ---- the file dialogs ----
+inline QString msg6Item4OpenTitle() { return GetMessage(u"Msg_6", 4); }
+inline QString msg9Item9SaveAsTitle() { return GetMessage(u"Msg_9", 9); }
+inline QString msg11Item4InsertFileTitle() { return GetMessage(u"Msg_11", 4); }
+// The titles of "Сохранить выделенное", "Добавить выделенное" and "Добавить выделенное с новой
+// строки" (items 5 to 7).
+inline QString msg11SelectionTitle(SaveMode mode) { return GetMessage(u"Msg_11", 4 + int(mode)); }
+inline QString msg3Item7AllFiles(const QString& pattern) { return FormatMessage(GetMessage(u"Msg_3", 7), pattern); }
+inline QString msg3Item8FilesOfType(const QString& pattern) { return FormatMessage(GetMessage(u"Msg_3", 8), pattern); }
+inline QString msgP1Item0Encoding() { return GetMessage(u"MsgP_1", 0); }
+inline QString msgP1Item1Preview() { return GetMessage(u"MsgP_1", 1); }
+inline QString msg1Item7Automatic() { return GetMessage(u"Msg_1", 7); }
 
 // ---- texts of our own ----
 namespace detail {

@@ -178,7 +178,7 @@ UnencodableAnswer AskAboutUnencodable(const QString& encoding, const TextLossRep
     return UnencodableAnswer::Cancel;
 }
 
-SelectionWrite SelectionBytes(const QString& text, int mode, int codePage, bool utf16, bool bom,
+SelectionWrite SelectionBytes(const QString& text, SaveMode mode, int codePage, bool utf16, bool bom,
                               const QByteArray& lineBreak, const QByteArray& existing)
 {
     SelectionWrite w;

@@ -57,18 +57,20 @@ enum class UnencodableAnswer { SaveAsUtf8, SaveAsItIs, Cancel };
 // the code page in the text.
 UnencodableAnswer AskAboutUnencodable(const QString& encoding, const TextLossReport& loss);
 
-// The bytes a selection command writes, and how: replace (mode 1) or append (2, 3).
+// The bytes a selection command writes, and how: replace (SaveSelection) or append
+// (AppendSelection, AppendSelectionOnNewLine).
 struct SelectionWrite {
     QByteArray bytes;
     bool replace = false;
 };
 // `text` is the selection with LF line breaks; `lineBreak` the break to write ("\r\n", "\n",
-// "\r"); `utf16` writes UTF-16LE (with `bom` FF FE in front in mode 1); otherwise the text is
-// encoded in `codePage`. Mode 3 puts a line break in front when the existing file is not empty.
-SelectionWrite SelectionBytes(const QString& text, int mode, int codePage, bool utf16, bool bom,
+// "\r"); `utf16` writes UTF-16LE (with `bom` FF FE in front for SaveSelection); otherwise the
+// text is encoded in `codePage`. AppendSelectionOnNewLine puts a line break in front when the
+// existing file is not empty.
+SelectionWrite SelectionBytes(const QString& text, SaveMode mode, int codePage, bool utf16, bool bom,
                               const QByteArray& lineBreak, const QByteArray& existing);
 
-// Writes a selection command's bytes to `path`: atomic replacement for mode 1, an atomic
+// Writes a selection command's bytes to `path`: atomic replacement for SaveSelection, an atomic
 // rewrite of old + new bytes for appends, so a failure never leaves half a line.
 Status WriteSelection(const QString& path, const SelectionWrite& write);
 

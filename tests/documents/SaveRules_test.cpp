@@ -42,7 +42,7 @@ TEST(SaveRules, SelectionBytesOfTheSaveModes)
     const QByteArray crlf16("\r\0\n\0", 4);
     struct Case {
         const char* name;
-        int mode;
+        SaveMode mode;
         bool utf16;
         bool bom;
         QByteArray existing;

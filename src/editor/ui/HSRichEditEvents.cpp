@@ -487,30 +487,31 @@ QStringList localFiles(const QMimeData* data)
     return paths;
 }
 
+// Files dragged over the control: taken while the control has its border, refused otherwise;
+// false when the drag carries no local files.
+bool answeredFileDrag(QDragMoveEvent* e, bool border)
+{
+    if (localFiles(e->mimeData()).isEmpty())
+        return false;
+    if (border)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+    return true;
+}
+
 }  // namespace
 
 void HSRichEdit::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (!localFiles(e->mimeData()).isEmpty()) {
-        if (border_)
-            e->acceptProposedAction();
-        else
-            e->ignore();
-        return;
-    }
-    QsciScintillaBase::dragEnterEvent(e);
+    if (!answeredFileDrag(e, border_))
+        QsciScintillaBase::dragEnterEvent(e);
 }
 
 void HSRichEdit::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!localFiles(e->mimeData()).isEmpty()) {
-        if (border_)
-            e->acceptProposedAction();
-        else
-            e->ignore();
-        return;
-    }
-    QsciScintillaBase::dragMoveEvent(e);
+    if (!answeredFileDrag(e, border_))
+        QsciScintillaBase::dragMoveEvent(e);
 }
 
 void HSRichEdit::dropEvent(QDropEvent* e)

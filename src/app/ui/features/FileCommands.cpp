@@ -4,10 +4,10 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "documents/Document.h"
+#include "documents/DocumentMessages.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "documents/ui/FileDialogs.h"
 #include "encoding/EncodingEngine.h"
-#include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 
 namespace tessaron::app {
@@ -44,7 +44,7 @@ void FileCommands::openCommand()
 {
     documents::Document& document = context_.document;
     FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_6", 4);
+    r.title = documents::messages::msg6Item4OpenTitle();
     r.initialFile = document.state().FullPath;
     r.extension = document.state().Extension;
     r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding();
@@ -63,8 +63,7 @@ void FileCommands::saveAsCommand(documents::SaveMode mode)
     if (mode != SaveDocument && !document.selectionFiles().PrepareSelection())
         return;
     FileDialogRequest r;
-    static const int kTitles[] = {-1, 5, 6, 7};
-    r.title = mode == SaveDocument ? settings::GetMessage(u"Msg_9", 9) : settings::GetMessage(u"Msg_11", kTitles[mode]);
+    r.title = mode == SaveDocument ? documents::messages::msg9Item9SaveAsTitle() : documents::messages::msg11SelectionTitle(mode);
     r.initialFile = mode == SaveDocument ? document.state().FullPath : document.selectionFiles().selectionFile();
     r.extension = document.state().Extension;
     r.encodingRow = encoding::Encodings().CurrentEncoding();
@@ -83,7 +82,7 @@ void FileCommands::insertFileCommand()
     if (!document.state().EditMode)
         return;
     FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_11", 4);
+    r.title = documents::messages::msg11Item4InsertFileTitle();
     r.initialFile = document.selectionFiles().selectionFile();
     r.extension = document.state().Extension;
     r.encodingRow = -1;
