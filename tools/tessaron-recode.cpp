@@ -3,7 +3,7 @@
 #include "codepages/BlockCodec.h"
 #include "codepages/CodePageConverter.h"
 #include "encoding/DocumentCodec.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
 #include "platform/RealServices.h"
@@ -27,8 +27,6 @@ using namespace tessaron::codepages;
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
-// Code page number printed for the UTF-16 rows.
-constexpr int kUtf16CodePage = 1200;
 
 void fail(const QString& message)
 {
@@ -105,8 +103,8 @@ bool prepareEngine(EncodingEngine& engine, const Options& options)
     }
     engine.BuildBaseTable(lcid > 0 ? QString::number(lcid) : QString());
     int index = 0;
-    for (size_t i = 0; i < engine.LocaleList.size(); ++i) {
-        if (engine.LocaleList[i] == lcid)
+    for (size_t i = 0; i < engine.LocaleList().size(); ++i) {
+        if (engine.LocaleList()[i] == lcid)
             index = int(i);
     }
     if (!engine.SelectLanguageGroup(index)) {
@@ -124,12 +122,9 @@ int detectRow(EncodingEngine& engine, QByteArrayView firstBlock)
 
 QString codePageText(const EncodingEngine& engine, int row)
 {
-    const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-    if (cp == kRtfCodePage)
+    if (engine.EncodingTable()[size_t(row)].Kind == KindRtf)
         return QStringLiteral("rtf");
-    if (cp == kUnicodeCodePage || cp == kUnicodeBomCodePage)
-        return QString::number(kUtf16CodePage);
-    return QString::number(cp);
+    return QString::number(engine.fileCodePage(row));
 }
 
 int runDetect(const Options& options)
@@ -190,11 +185,11 @@ int parseCodePage(const QString& text, EncodingEngine& engine)
         || t.compare(QLatin1String("Unicode"), Qt::CaseInsensitive) == 0)
         return kUtf16CodePage;
     // Labels of the table (CP_Names and the built-in WIN, DOS, MAC of the group).
-    for (size_t row = kFirstGroupRow; row < engine.EncodingTable.size(); ++row) {
+    for (size_t row = kFirstGroupRow; row < engine.EncodingTable().size(); ++row) {
         QString label = engine.EncodingLabel(int(row), false);
         label = label.left(label.indexOf(QLatin1Char('(')));
-        if (label.compare(t, Qt::CaseInsensitive) == 0 && !engine.EncodingTable[row].Unavailable)
-            return engine.EncodingTable[row].CodePage;
+        if (label.compare(t, Qt::CaseInsensitive) == 0 && !engine.EncodingTable()[row].Unavailable)
+            return engine.EncodingTable()[row].CodePage;
     }
     // ICU's names and aliases.
     UErrorCode status = U_ZERO_ERROR;
@@ -311,17 +306,9 @@ int runConvert(const Options& options)
     qsizetype skip = 0;
     if (detect) {
         const int row = detectRow(engine, QByteArrayView(block.constData(), std::min(got, kDetectionSampleBytes)));
-        const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-        if (cp == kUnicodeBomCodePage) {
-            from = kUtf16CodePage;
-            skip = 2;
-        } else if (cp == kUnicodeCodePage) {
-            from = kUtf16CodePage;
-        } else if (cp == kRtfCodePage) {
-            from = engine.SystemAnsiCodePage;
-        } else {
-            from = cp;
-        }
+        from = engine.fileCodePage(row);
+        if (row == kUnicodeBomRow)
+            skip = 2;  // the mark that chose the row is not text
     }
     // A UTF-8 byte-order mark is not text, as in the editor: it is dropped, and written again
     // only when the output is UTF-8 too.

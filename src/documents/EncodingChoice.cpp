@@ -1,7 +1,7 @@
 #include "documents/EncodingChoice.h"
 
 #include "documents/Document.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
 #include "settings/SettingsStore.h"
@@ -13,16 +13,16 @@ namespace {
 void writeTextCode(int row)
 {
     if (row >= 0)
-        settings::WriteIniValue(QStringLiteral("Setup"), QStringLiteral("TextCode"), QString::number(row));
+        settings::SaveIniValue(QStringLiteral("Setup"), QStringLiteral("TextCode"), QString::number(row));
 }
 
 }  // namespace
 
 EncodingChoiceOutcome ChooseEncoding(Document& document, encoding::EncodingEngine& engine, int row)
 {
-    if (row < 0 || size_t(row) >= engine.EncodingTable.size() || row == encoding::kSeparatorRow)
+    if (row < 0 || size_t(row) >= engine.EncodingTable().size() || row == encoding::kSeparatorRow)
         return EncodingChoiceOutcome::Ignored;
-    const encoding::EncodingEntry& entry = engine.EncodingTable[size_t(row)];
+    const encoding::EncodingEntry& entry = engine.EncodingTable()[size_t(row)];
     if (entry.Unavailable || !encoding::IsCodePageUsable(entry.CodePage))
         return EncodingChoiceOutcome::Ignored;
 
@@ -34,15 +34,14 @@ EncodingChoiceOutcome ChooseEncoding(Document& document, encoding::EncodingEngin
                                   QStringLiteral("Tessaron"));
         return EncodingChoiceOutcome::SetForSaving;
     }
-    const int previousRow = engine.CurrentEncoding;
-    const qint32 previousCodePage = engine.CurrentCodePage;
+    const int previousRow = engine.CurrentEncoding();
+    const qint32 previousCodePage = engine.CurrentCodePage();
     engine.SetTextCode(row);
     if (!document.ReopenWithRow(row)) {
-        engine.CurrentEncoding = previousRow;
-        engine.CurrentCodePage = previousCodePage;
+        engine.restoreChoice({previousRow, previousCodePage});
         return EncodingChoiceOutcome::ReopenFailed;
     }
-    writeTextCode(engine.CurrentEncoding);
+    writeTextCode(engine.CurrentEncoding());
     return EncodingChoiceOutcome::Reopened;
 }
 
@@ -50,15 +49,14 @@ bool AutoDetectEncoding(Document& document, encoding::EncodingEngine& engine)
 {
     if (document.state().ChangeState == NewText)
         return false;
-    const int previousRow = engine.CurrentEncoding;
-    const qint32 previousCodePage = engine.CurrentCodePage;
+    const int previousRow = engine.CurrentEncoding();
+    const qint32 previousCodePage = engine.CurrentCodePage();
     engine.setCurrentEncoding(-1);
     if (!document.ReopenWithRow(-1)) {
-        engine.CurrentEncoding = previousRow;
-        engine.CurrentCodePage = previousCodePage;
+        engine.restoreChoice({previousRow, previousCodePage});
         return false;
     }
-    writeTextCode(engine.CurrentEncoding);
+    writeTextCode(engine.CurrentEncoding());
     return true;
 }
 

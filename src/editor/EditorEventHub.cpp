@@ -68,7 +68,6 @@ bool EditorEventHub::IsMenuKey(int keyCode, int shift)
     return anyOwner([=](EditorOwner& o) { return o.IsMenuKey(keyCode, shift); });
 }
 
-bool EditorEventHub::IsPreviewingFile() { return anyOwner([](EditorOwner& o) { return o.IsPreviewingFile(); }); }
 bool EditorEventHub::NoLinkDetection() { return anyOwner([](EditorOwner& o) { return o.NoLinkDetection(); }); }
 
 // ---- EditorEvents ----

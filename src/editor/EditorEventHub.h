@@ -27,7 +27,6 @@ public:
     void Change_FontSize(int delta) override;
     void SetFocusCurAll() override;
     bool IsMenuKey(int keyCode, int shift) override;
-    bool IsPreviewingFile() override;
     bool NoLinkDetection() override;
 
     // EditorEvents

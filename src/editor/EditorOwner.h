@@ -34,8 +34,6 @@ public:
     // Whether a menu item of the program is bound to the key (virtual-key code and the
     // Shift/Ctrl/Alt mask). The control never claims such a key for itself.
     virtual bool IsMenuKey(int keyCode, int shift) { (void)keyCode; (void)shift; return false; }
-    // Whether a file dialog is previewing a file now (a load then stops after its first block).
-    virtual bool IsPreviewingFile() { return false; }
     // The "NotHLinks" setting: links are not detected in loaded texts.
     virtual bool NoLinkDetection() { return false; }
 };

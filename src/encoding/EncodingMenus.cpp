@@ -48,10 +48,10 @@ int EncodingRowForKey(const QString& keyLabel, bool allCodePages)
 
 std::vector<EncodingMenuEntry> EncodingMenuEntries(EncodingEngine& engine)
 {
-    const bool all = engine.CurrentLocaleIndex == -1;
+    const bool all = engine.CurrentLocaleIndex() == -1;
     std::vector<EncodingMenuEntry> entries;
-    entries.reserve(engine.EncodingTable.size());
-    for (size_t i = 0; i < engine.EncodingTable.size(); ++i) {
+    entries.reserve(engine.EncodingTable().size());
+    for (size_t i = 0; i < engine.EncodingTable().size(); ++i) {
         const int row = int(i);
         EncodingMenuEntry entry;
         if (row == kSeparatorRow) {
@@ -60,11 +60,9 @@ std::vector<EncodingMenuEntry> EncodingMenuEntries(EncodingEngine& engine)
             entries.push_back(entry);
             continue;
         }
-        EncodingEntry& tableRow = engine.EncodingTable[i];
-        if (!IsCodePageUsable(tableRow.CodePage))
-            tableRow.Unavailable = true;
-        entry.enabled = !tableRow.Unavailable;
-        entry.checked = row == engine.CurrentEncoding;
+        const EncodingEntry& tableRow = engine.EncodingTable()[i];
+        entry.enabled = !tableRow.Unavailable && IsCodePageUsable(tableRow.CodePage);
+        entry.checked = row == engine.CurrentEncoding();
         entry.caption = engine.EncodingLabel(row, true);
         const QString key = EncodingKeyLabel(row, all);
         if (!key.isEmpty())
@@ -76,7 +74,7 @@ std::vector<EncodingMenuEntry> EncodingMenuEntries(EncodingEngine& engine)
 
 QString GroupMenuCaption(const EncodingEngine& engine)
 {
-    const QString language = engine.CurrentLocaleIndex == -1 ? settings::GetMessage(u"Msg_6", 6)
+    const QString language = engine.CurrentLocaleIndex() == -1 ? settings::GetMessage(u"Msg_6", 6)
                                                              : LanguageName(engine.groupLocale(), false);
     return settings::GetMessage(u"Msg_6", 7) + language + QStringLiteral("\tCtrl+=");
 }
@@ -84,31 +82,31 @@ QString GroupMenuCaption(const EncodingEngine& engine)
 std::vector<EncodingMenuEntry> GroupMenuEntries(const EncodingEngine& engine)
 {
     std::vector<EncodingMenuEntry> entries;
-    for (size_t i = 0; i < engine.LocaleList.size(); ++i) {
+    for (size_t i = 0; i < engine.LocaleList().size(); ++i) {
         EncodingMenuEntry entry;
-        const qint32 locale = engine.LocaleList[i];
+        const qint32 locale = engine.LocaleList()[i];
         entry.caption = LanguageName(locale, false);
         if (entry.caption.isEmpty()) {
             entry.caption = QStringLiteral("Locale ID-%1").arg(locale);
             entry.enabled = false;
         }
-        entry.checked = int(i) == engine.CurrentLocaleIndex;
+        entry.checked = int(i) == engine.CurrentLocaleIndex();
         entries.push_back(entry);
     }
     EncodingMenuEntry all;
     all.caption = settings::GetMessage(u"Msg_6", 6);
-    all.checked = engine.CurrentLocaleIndex == -1;
+    all.checked = engine.CurrentLocaleIndex() == -1;
     entries.push_back(all);
     return entries;
 }
 
 bool ChooseGroup(EncodingEngine& engine, int item)
 {
-    const int count = int(engine.LocaleList.size());
+    const int count = int(engine.LocaleList().size());
     if (item < 0 || item > count)
         return false;
-    const bool hadEncoding = engine.CurrentEncoding != -1;
-    const qint32 codePage = engine.CurrentCodePage;
+    const bool hadEncoding = engine.CurrentEncoding() != -1;
+    const qint32 codePage = engine.CurrentCodePage();
     int index = item == count ? -1 : item;
     if (index == -1) {
         engine.SelectAllCodePages();
@@ -118,11 +116,10 @@ bool ChooseGroup(EncodingEngine& engine, int item)
             engine.SelectLanguageGroup(0);
             index = 0;
         }
-        engine.ScanLocaleIndex = index;
-        settings::WriteIniValue(kSetup, QStringLiteral("ScanLoc"), QString::number(index));
+        engine.setScanLocaleIndex(index);
+        settings::SaveIniValue(kSetup, QStringLiteral("ScanLoc"), QString::number(index));
     }
-    engine.CurrentLocaleIndex = index;
-    settings::WriteIniValue(kSetup, QStringLiteral("TextLoc"), QString::number(index));
+    settings::SaveIniValue(kSetup, QStringLiteral("TextLoc"), QString::number(index));
     if (hadEncoding) {
         const int row = engine.FindEncodingByCodePage(codePage);
         if (row >= 0) {
@@ -130,22 +127,20 @@ bool ChooseGroup(EncodingEngine& engine, int item)
         } else {
             // No row of the new group holds the text's code page: the text keeps it (the next
             // save writes the same bytes), shown without a row.
-            engine.CurrentEncoding = -2;
-            engine.CurrentCodePage = codePage;
+            engine.restoreChoice({-2, codePage});
         }
     }
-    engine.DetectionPrepared = false;
     return true;
 }
 
 std::vector<RecodingPair> RecodingPairs(EncodingEngine& engine)
 {
     std::vector<RecodingPair> pairs;
-    if (engine.CurrentLocaleIndex == -1)
+    if (engine.CurrentLocaleIndex() == -1)
         return pairs;
-    const int rows = int(engine.EncodingTable.size());
+    const int rows = int(engine.EncodingTable().size());
     auto candidate = [&engine](int row) {
-        const EncodingEntry& entry = engine.EncodingTable[size_t(row)];
+        const EncodingEntry& entry = engine.EncodingTable()[size_t(row)];
         return entry.Kind != KindDosPlus && usable(entry);
     };
     for (int from = kFirstGroupRow; from < rows; ++from) {
@@ -157,8 +152,8 @@ std::vector<RecodingPair> RecodingPairs(EncodingEngine& engine)
             RecodingPair pair;
             pair.fromRow = from;
             pair.toRow = to;
-            pair.fromCodePage = engine.EncodingTable[size_t(from)].CodePage;
-            pair.toCodePage = engine.EncodingTable[size_t(to)].CodePage;
+            pair.fromCodePage = engine.EncodingTable()[size_t(from)].CodePage;
+            pair.toCodePage = engine.EncodingTable()[size_t(to)].CodePage;
             pair.caption = engine.EncodingLabel(from, true) + QStringLiteral(" --> ") + engine.EncodingLabel(to, true);
             pairs.push_back(pair);
         }
@@ -206,7 +201,7 @@ void RecodingMenu::markUsed(int item)
     const bool changed = item != lastUsed_;
     lastUsed_ = item;
     if (changed || settings::ReadIniValue(kSetup, QStringLiteral("RecodeInd")).isEmpty())
-        settings::WriteIniValue(kSetup, QStringLiteral("RecodeInd"), QString::number(item));
+        settings::SaveIniValue(kSetup, QStringLiteral("RecodeInd"), QString::number(item));
 }
 
 }  // namespace tessaron::encoding

@@ -4,7 +4,7 @@
 // window (app/ui/features/EncodingMenus) and by its tests.
 #pragma once
 
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 
 #include <QString>
 #include <vector>

@@ -340,7 +340,8 @@ const std::vector<BuiltInMessageList> kCatalogue = {
     }},
 };
 
-// Captions and labels that stand fixed in the window layout rather than in a message list.
+// Texts of our own that stand outside the message lists: captions fixed in the window layout,
+// and the document's texts about loading and saving (in those, "|" is a line break).
 // Language files may give them in the section named by kFixedCaptionSection.
 const std::vector<FixedCaption> kFixedCaptions = {
     {"Done", "Ok!"},
@@ -348,6 +349,7 @@ const std::vector<FixedCaption> kFixedCaptions = {
     {"Version", "Версия %1 от %2"},
     {"Bytes", " bytes"},
     {"LocaleId", "Locale ID-"},
+    {"RecodeUnconvertible", "Выделенный текст содержит символы, которых нет в кодовой странице CP-%1: перекодировка не выполнена, текст не изменен."},
     {"SettingsNotSaved", "Не удалось сохранить настройки в файл '%1'."},
     {"SettingsNotText", "Файл не является текстовым и оставлен как есть."},
     {"DiskChanged", "Файл '%1' изменен другой программой.||Загрузить его заново (в той же кодировке)?"},
@@ -360,6 +362,24 @@ const std::vector<FixedCaption> kFixedCaptions = {
     {"MacroAliasTooDeep", "Слишком глубокая вложенность макроподстановок в '#%1#': подстановка не раскрыта."},
     {"MacroTooLong", "Макроподстановка '#%1#' дает слишком длинный текст и не раскрыта."},
     {"OperationInterrupted", "Операция прервана, текст не изменен."},
+    {"DocPartlyLoaded", " <загружен не полностью>"},
+    {"DocLoadStopped", "Прервана загрузка текста!||Далее нажмите на любую кнопку!"},
+    {"DocNotRtf", "Файл не является RTF-документом."},
+    {"DocRtfCutOff", "RTF-документ оборван: показана часть, которую удалось прочитать."},
+    {"DocNoMemory", "Недостаточно памяти для загрузки %1 байт."},
+    {"DocLineTooLong", "В файле есть строка длиннее %1 МБ без перевода строки; редактор не может показать такую строку."},
+    {"DocUnencodable",
+     "В кодировке %1 нельзя записать символов текста: %2 (первый: '%3').|При сохранении они будут заменены на '?'.||"
+     "Да - сохранить файл в кодировке UTF-8;|Нет - сохранить как есть (с заменой на '?');|"
+     "Отмена - не сохранять (другую кодировку можно выбрать в \"Сохранить как ...\")."},
+    {"DocUndefinedBytes",
+     "Файл '%1' содержал байты, не определенные в его кодировке (%2).|"
+     "Они показаны как '\xEF\xBF\xBD' и будут записаны иначе, чем были.||Все равно сохранить?"},
+    {"DocMixedLineEnds",
+     "В файле '%1' концы строк записаны по-разному.|При сохранении все они будут записаны одинаково (как первый).||"
+     "Все равно сохранить?"},
+    {"DocSavePartlyLoaded",
+     "Текст загружен не полностью: загрузка была прервана.|Сохранить только загруженную часть поверх файла?||%1"},
 };
 
 }  // namespace

@@ -9,9 +9,7 @@ namespace tessaron::textops {
 
 QString recodeUnconvertibleMessage(qint32 systemAnsi)
 {
-    return QStringLiteral("Выделенный текст содержит символы, которых нет в кодовой странице CP-%1: "
-                          "перекодировка не выполнена, текст не изменен.")
-        .arg(systemAnsi);
+    return settings::FormatMessage(settings::GetFixedCaption(u"RecodeUnconvertible"), QString::number(systemAnsi));
 }
 
 RecodeOutcome RecodeSelection(TextTarget& target, qint32 fromCodePage, qint32 toCodePage, qint32 systemAnsi,

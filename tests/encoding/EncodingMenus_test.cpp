@@ -107,7 +107,7 @@ TEST_F(EncodingMenusTest, AllCodePagesMode)
 {
     russianWithKoi();
     ASSERT_TRUE(ChooseGroup(e, 2));  // after Russian and Ukrainian: all code pages
-    EXPECT_EQ(e.CurrentLocaleIndex, -1);
+    EXPECT_EQ(e.CurrentLocaleIndex(), -1);
     const std::vector<EncodingMenuEntry> entries = EncodingMenuEntries(e);
     ASSERT_GT(entries.size(), 20u);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -142,7 +142,7 @@ TEST_F(EncodingMenusTest, GroupItemsCaptionAndChoice)
     // A locale the platform has no code pages for falls back to the system locale's group.
     ASSERT_TRUE(ChooseGroup(e, 1));
     ASSERT_TRUE(ChooseGroup(e, 2));
-    EXPECT_EQ(e.CurrentLocaleIndex, 0);
+    EXPECT_EQ(e.CurrentLocaleIndex(), 0);
     EXPECT_EQ(setting("TextLoc"), QStringLiteral("0"));
     EXPECT_FALSE(ChooseGroup(e, 4));
     EXPECT_FALSE(ChooseGroup(e, -1));
@@ -155,23 +155,23 @@ TEST_F(EncodingMenusTest, GroupChangeKeepsTheCodePage)
     russianWithKoi();
     e.SetTextCode(8);  // DOS 866
     ASSERT_TRUE(ChooseGroup(e, 1));
-    EXPECT_EQ(e.CurrentLocaleIndex, 1);
-    EXPECT_EQ(e.ScanLocaleIndex, 1);
-    EXPECT_EQ(e.CurrentCodePage, 866);
-    EXPECT_EQ(e.EncodingTable[size_t(e.CurrentEncoding)].CodePage, 866);
+    EXPECT_EQ(e.CurrentLocaleIndex(), 1);
+    EXPECT_EQ(e.ScanLocaleIndex(), 1);
+    EXPECT_EQ(e.CurrentCodePage(), 866);
+    EXPECT_EQ(e.EncodingTable()[size_t(e.CurrentEncoding())].CodePage, 866);
     EXPECT_EQ(setting("TextLoc"), QStringLiteral("1"));
     EXPECT_EQ(setting("ScanLoc"), QStringLiteral("1"));
 
     ASSERT_TRUE(ChooseGroup(e, 0));
     e.SetTextCode(12);  // ISO-8859-5, only in the Russian group of this configuration
     ASSERT_TRUE(ChooseGroup(e, 1));
-    EXPECT_EQ(e.CurrentEncoding, -2);
-    EXPECT_EQ(e.CurrentCodePage, 28595);
-    EXPECT_FALSE(e.DetectionPrepared);
+    EXPECT_EQ(e.CurrentEncoding(), -2);
+    EXPECT_EQ(e.CurrentCodePage(), 28595);
+    EXPECT_FALSE(e.detection().prepared());
 
     e.setCurrentEncoding(-1);  // detection pending: nothing to keep
     ASSERT_TRUE(ChooseGroup(e, 0));
-    EXPECT_EQ(e.CurrentEncoding, -1);
+    EXPECT_EQ(e.CurrentEncoding(), -1);
 }
 
 // The recoding pairs of a Russian group: every ordered pair of usable rows from WIN on, none

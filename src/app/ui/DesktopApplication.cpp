@@ -12,7 +12,7 @@
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"

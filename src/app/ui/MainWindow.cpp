@@ -2,9 +2,10 @@
 
 #include "app/Application.h"
 #include "app/ui/MenuBuilder.h"
+#include "documents/DocumentMessages.h"
 #include "documents/ui/FileDialogs.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/Messages.h"
 
@@ -188,7 +189,7 @@ void MainWindow::setBusy(bool busy)
 bool MainWindow::chooseSavePath(QString& path, int& encodingRow)
 {
     documents::FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_9", 9);
+    r.title = documents::messages::msg9Item9SaveAsTitle();
     r.initialFile = path;
     r.extension = application_ ? application_->document().state().Extension : QString();
     r.encodingRow = encodingRow;

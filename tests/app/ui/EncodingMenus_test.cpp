@@ -8,7 +8,7 @@
 #include "codepages/CodePageConverter.h"
 #include "documents/Document.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 #include "settings/LanguageFile.h"
 #include "settings/SettingsStore.h"
@@ -74,7 +74,7 @@ protected:
         writeFile(path("Tessaron.ini"), QByteArray("[Setup]\nTextCode=7\n") + extraSettings);
         writeFile(path("koi.txt"), codepages::encode(20866, kText) + "\n");
         ASSERT_TRUE(startApplication(application, {QStringLiteral("/edit"), path("koi.txt")}));
-        ASSERT_EQ(engine.CurrentEncoding, 7);
+        ASSERT_EQ(engine.CurrentEncoding(), 7);
         koiRow = engine.FindEncodingByCodePage(20866);
         ASSERT_GT(koiRow, 10) << "the KOI8-R row of the shipped code-page configuration";
     }
@@ -108,7 +108,7 @@ TEST_F(EncodingMenusUiTest, ChoosingAnEncodingReopensTheSavedFile)
     opening("mnu_view");
     ASSERT_TRUE(trigger(u"mnu_CodeText", koiRow));
     EXPECT_EQ(text(), kText + QStringLiteral("\r"));
-    EXPECT_EQ(engine.CurrentEncoding, koiRow);
+    EXPECT_EQ(engine.CurrentEncoding(), koiRow);
     EXPECT_EQ(setting("TextCode"), QString::number(koiRow));
     EXPECT_EQ(field("EncodingField"), QStringLiteral("KOI8-R(RUS)"));
     EXPECT_TRUE(item(u"mnu_CodeText", koiRow).checked);
@@ -138,7 +138,7 @@ TEST_F(EncodingMenusUiTest, AModifiedTextOnlyChangesTheEncodingOfTheNextSave)
         << platform.dialogs.shown[0].text.toStdString();
     EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(text(), kText);
-    EXPECT_EQ(engine.CurrentEncoding, encoding::kUtf8Row);
+    EXPECT_EQ(engine.CurrentEncoding(), encoding::kUtf8Row);
     ASSERT_TRUE(trigger(u"mnu_Save"));
     EXPECT_EQ(readFile(path("koi.txt")), kText.toUtf8());
 }
@@ -149,14 +149,14 @@ TEST_F(EncodingMenusUiTest, KeysChooseEncodingsAndDetect)
     startWithKoiShownAsWin();
     ASSERT_EQ(koiRow, 11) << "Ctrl+0 is the key of row 11";
     keyClick(edit, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(engine.CurrentEncoding, 11);
+    EXPECT_EQ(engine.CurrentEncoding(), 11);
     EXPECT_EQ(text(), kText + QStringLiteral("\r"));
     keyClick(edit, Qt::Key_6, Qt::ControlModifier);
-    EXPECT_EQ(engine.CurrentEncoding, 7);
+    EXPECT_EQ(engine.CurrentEncoding(), 7);
     EXPECT_EQ(text(), koiShownAsWin(kText) + QStringLiteral("\r"));
 
     keyClick(edit, Qt::Key_Backslash, Qt::ControlModifier);
-    EXPECT_EQ(engine.CurrentEncoding, koiRow) << "detection reads KOI8-R";
+    EXPECT_EQ(engine.CurrentEncoding(), koiRow) << "detection reads KOI8-R";
     EXPECT_EQ(text(), kText + QStringLiteral("\r"));
     EXPECT_EQ(setting("TextCode"), QString::number(koiRow));
     EXPECT_TRUE(platform.dialogs.shown.empty());
@@ -209,9 +209,9 @@ TEST_F(EncodingMenusUiTest, ChoosingAllCodePagesEmptiesTheRecodingMenu)
     ASSERT_GE(groups.size(), 2u);
     EXPECT_TRUE(commands.item(groups.front())->checked);
     ASSERT_TRUE(commands.trigger(groups.back()));
-    EXPECT_EQ(engine.CurrentLocaleIndex, -1);
+    EXPECT_EQ(engine.CurrentLocaleIndex(), -1);
     EXPECT_EQ(setting("TextLoc"), QStringLiteral("-1"));
-    EXPECT_EQ(engine.CurrentCodePage, 1251);
+    EXPECT_EQ(engine.CurrentCodePage(), 1251);
     EXPECT_TRUE(item(u"mnu_CodeLngS", int(groups.size()) - 1).checked);
     opening("mnu_ConvCode");
     ASSERT_EQ(commands.arrayElements(u"mnu_ConvSel").size(), 1u);
@@ -261,7 +261,7 @@ TEST_F(EncodingMenusUiTest, PositionFieldsAndTheCharacterCode)
     ASSERT_TRUE(trigger(u"mnu_SetupStatusBar_Poz", 2));
     opening("mnu_view");
     ASSERT_TRUE(trigger(u"mnu_CodeText", encoding::kUtf8Row));
-    ASSERT_EQ(engine.CurrentEncoding, encoding::kUtf8Row);
+    ASSERT_EQ(engine.CurrentEncoding(), encoding::kUtf8Row);
     edit.SelectAll();
     edit.SetSelText(editor::SF_TEXT, QStringLiteral("xа"));
     edit.SetSelection(2, 2);

@@ -2,7 +2,7 @@
 // the table by their labels, the separator not choosable) and the preview check box that opens
 // each selected file at once.
 #include "documents/ui/FileDialogs.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "documents/EncodingChoice.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
 #include "textops/Recoding.h"
@@ -132,7 +132,7 @@ void EncodingMenus::fillEncodingMenu()
         // Only the check mark moves.
         const std::vector<int> ids = r.arrayElements(u"mnu_CodeText");
         for (size_t i = 0; i < ids.size(); ++i)
-            r.setChecked(ids[i], int(i) == engine.CurrentEncoding);
+            r.setChecked(ids[i], int(i) == engine.CurrentEncoding());
     }
     r.setCaption(r.find(u"mnu_CodeLng"), encoding::GroupMenuCaption(engine));
 }
@@ -146,7 +146,7 @@ void EncodingMenus::fillGroupMenu()
     }
     CommandRegistry& r = context_.commands;
     const std::vector<int> ids = r.arrayElements(u"mnu_CodeLngS");
-    const int current = engine.CurrentLocaleIndex == -1 ? int(ids.size()) - 1 : engine.CurrentLocaleIndex;
+    const int current = engine.CurrentLocaleIndex() == -1 ? int(ids.size()) - 1 : engine.CurrentLocaleIndex();
     for (size_t i = 0; i < ids.size(); ++i)
         r.setChecked(ids[i], int(i) == current);
     r.setCaption(r.find(u"mnu_CodeLng"), encoding::GroupMenuCaption(engine));
@@ -165,11 +165,11 @@ void EncodingMenus::fillRecodingMenu()
 void EncodingMenus::refreshField()
 {
     encoding::EncodingEngine& engine = encoding::Encodings();
-    if (!field_ || (engine.CurrentEncoding == shownRow_ && engine.CurrentCodePage == shownCodePage_ && !field_->text().isEmpty()))
+    if (!field_ || (engine.CurrentEncoding() == shownRow_ && engine.CurrentCodePage() == shownCodePage_ && !field_->text().isEmpty()))
         return;
-    shownRow_ = engine.CurrentEncoding;
-    shownCodePage_ = engine.CurrentCodePage;
-    const QString label = engine.EncodingLabel(engine.CurrentEncoding, false);
+    shownRow_ = engine.CurrentEncoding();
+    shownCodePage_ = engine.CurrentCodePage();
+    const QString label = engine.EncodingLabel(engine.CurrentEncoding(), false);
     if (field_->text() != label)
         field_->setText(label);
 }
@@ -179,10 +179,8 @@ void EncodingMenus::chooseEncoding(int row)
     encoding::EncodingEngine& engine = encoding::Encodings();
     int64_t start = 0, end = 0;
     context_.editor.GetSelection(start, end);
-    // A file read again in an encoding the user chose: a leading FF FE is text, not a mark.
-    context_.editor.SetBomSniffing(false);
+    // ReopenWithRow reads a leading FF FE as text when the user chose the encoding.
     const documents::EncodingChoiceOutcome outcome = documents::ChooseEncoding(context_.document, engine, row);
-    context_.editor.SetBomSniffing(true);
     if (outcome == documents::EncodingChoiceOutcome::Reopened) {
         const int64_t length = context_.editor.TextLength(true);
         context_.editor.SetSelection(std::min(start, length), std::min(end, length));
@@ -215,7 +213,7 @@ bool EncodingMenus::runRecoding(int item)
     textops::EditorTextTarget target(context_.editor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const textops::RecodeOutcome outcome =
-        textops::RecodeSelection(target, pair.fromCodePage, pair.toCodePage, encoding::Encodings().SystemAnsiCodePage,
+        textops::RecodeSelection(target, pair.fromCodePage, pair.toCodePage, encoding::Encodings().SystemAnsiCodePage(),
                                  [this](const QString& text) { context_.status.showStatus(text); });
     QApplication::restoreOverrideCursor();
     switch (outcome) {
@@ -225,7 +223,7 @@ bool EncodingMenus::runRecoding(int item)
         setMenuItems(u"mnu_ConvSel", recoding_.entries());
         return true;
     case textops::RecodeOutcome::Unconvertible:
-        settings::ShowWarning(textops::recodeUnconvertibleMessage(encoding::Encodings().SystemAnsiCodePage));
+        settings::ShowWarning(textops::recodeUnconvertibleMessage(encoding::Encodings().SystemAnsiCodePage()));
         return false;
     case textops::RecodeOutcome::Declined:
         context_.editor.SetFocus();
@@ -301,7 +299,7 @@ void EncodingMenus::KeyDown(int& KeyCode, int& Shift)
     MenuBuilder* menus = context_.window.menus();
     if (shift == editor::CtrlKey) {
         const QString key = keyLabelOf(code);
-        const int row = key.isEmpty() ? -1 : encoding::EncodingRowForKey(key, encoding::Encodings().CurrentLocaleIndex == -1);
+        const int row = key.isEmpty() ? -1 : encoding::EncodingRowForKey(key, encoding::Encodings().CurrentLocaleIndex() == -1);
         if (row >= 0) {
             chooseEncoding(row);
             handled = true;

@@ -75,7 +75,7 @@ void PositionDisplay::chooseLayout(int index)
     if (index != 0 && index != 1)
         return;
     layout_ = editor::PositionLayout(index);
-    settings::WriteIniValue(kSetup, QStringLiteral("ShowPozText"), QString::number(index));
+    settings::SaveIniValue(kSetup, QStringLiteral("ShowPozText"), QString::number(index));
     showChecks();
     ShowLabelPozText();
 }
@@ -86,7 +86,7 @@ void PositionDisplay::chooseCode(int index)
         return;
     // The checked item chosen again switches the code off.
     code_ = code_ == editor::CodeDisplay(index) ? editor::CodeDisplay::Off : editor::CodeDisplay(index);
-    settings::WriteIniValue(kSetup, QStringLiteral("ShowCodeCur"), QString::number(int(code_)));
+    settings::SaveIniValue(kSetup, QStringLiteral("ShowCodeCur"), QString::number(int(code_)));
     showChecks();
     ShowLabelPozText();
 }
