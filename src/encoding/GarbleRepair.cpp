@@ -1,0 +1,592 @@
+#include "encoding/GarbleRepair.h"
+
+#include "encoding/BigramModel.h"
+#include "encoding/CodePageConverter.h"
+#include "encoding/EncodingTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace tessaron::encoding {
+
+namespace {
+
+constexpr int kUtf8 = 65001;
+constexpr int kCp1252 = 1252;
+constexpr int kLatin1 = 28591;
+constexpr quint16 kNoByte = 0x100;
+// Lines longer than this are cut (at a character below 0x80) into segments of about this size.
+constexpr qsizetype kSegmentChars = 2048;
+
+// A code page as the repair reads and writes it: every step exact. Bytes the page leaves
+// undefined in 0x80..0x9F read as the C1 control of the same value and are written back to it,
+// as Windows does; other undefined bytes make a step inexact.
+struct ExactPage {
+    int codePage = 0;
+    bool utf8 = false;
+    char16_t toUnicode[256] = {};
+    bool defined[256] = {};
+    std::vector<quint16> fromUnicode;  // 65536 entries; kNoByte where the page has no byte
+};
+
+std::unique_ptr<ExactPage> buildExactPage(int codePage)
+{
+    auto page = std::make_unique<ExactPage>();
+    page->codePage = codePage;
+    if (codePage == kUtf8) {
+        page->utf8 = true;
+        return page;
+    }
+    const SingleByteTable* table = codePage == kLatin1 ? nullptr : singleByteTable(codePage);
+    if (!table && codePage != kLatin1)
+        return nullptr;
+    page->fromUnicode.assign(65536, kNoByte);
+    for (int b = 0; b < 256; ++b) {
+        char16_t u = u'\uFFFD';
+        bool defined = true;
+        if (codePage == kLatin1)
+            u = char16_t(b);
+        else if (table->defined[b])
+            u = table->toUnicode[b];
+        else if (b >= 0x80 && b <= 0x9F)
+            u = char16_t(b);
+        else
+            defined = false;
+        const bool printable = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\n' || b == '\r';
+        if (printable && (!defined || u != b))
+            return nullptr;  // only pages that keep printable ASCII take part
+        page->toUnicode[b] = u;
+        page->defined[b] = defined;
+        if (defined && page->fromUnicode[u] == kNoByte)
+            page->fromUnicode[u] = quint16(b);
+    }
+    return page;
+}
+
+const ExactPage* exactPage(int codePage)
+{
+    static std::mutex mutex;
+    static std::unordered_map<int, std::unique_ptr<ExactPage>> pages;
+    std::lock_guard lock(mutex);
+    auto it = pages.find(codePage);
+    if (it == pages.end())
+        it = pages.emplace(codePage, buildExactPage(codePage)).first;
+    return it->second.get();
+}
+
+// Malformed sequences in UTF-8 bytes, each bad byte counted once.
+qsizetype countInvalidUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype bad = 0;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (length > 1 && (i + length > n || !isValidUtf8(bytes.sliced(i, length))))
+            length = 0;
+        if (length == 0) {
+            ++bad;
+            ++i;
+        } else {
+            i += length;
+        }
+    }
+    return bad;
+}
+
+// Text → bytes of the page. Exact when `failures` is null (false on the first character the page
+// lacks); otherwise such characters become '?' and are counted.
+bool encodeText(const ExactPage& page, QStringView text, QByteArray& out, qsizetype* failures = nullptr)
+{
+    const auto* s = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    if (page.utf8) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!QChar::isSurrogate(s[i]))
+                continue;
+            if (QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                ++i;
+                continue;
+            }
+            if (!failures)
+                return false;
+            ++*failures;
+        }
+        out = text.toUtf8();
+        return true;
+    }
+    out.resize(n);
+    char* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        quint16 b = page.fromUnicode[s[i]];
+        if (b == kNoByte) {
+            if (!failures)
+                return false;
+            ++*failures;
+            b = '?';
+        }
+        d[i] = char(b);
+    }
+    return true;
+}
+
+// Bytes → text, exact as encodeText; leniently, bytes that do not decode read as U+FFFD.
+bool decodeBytes(const ExactPage& page, QByteArrayView bytes, QString& out, qsizetype* failures = nullptr)
+{
+    if (page.utf8) {
+        if (!isValidUtf8(bytes)) {
+            if (!failures)
+                return false;
+            *failures += countInvalidUtf8(bytes);
+        }
+        out = QString::fromUtf8(bytes);
+        return true;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    out.resize(n);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!page.defined[p[i]]) {
+            if (!failures)
+                return false;
+            ++*failures;
+        }
+        d[i] = page.toUnicode[p[i]];
+    }
+    return true;
+}
+
+// Undoes one reading (encode as `readAs`, decode as `actual`).
+bool undoStep(const GarbleStep& step, QStringView text, QString& out, qsizetype* failures = nullptr)
+{
+    const ExactPage* readAs = exactPage(step.readAs);
+    const ExactPage* actual = exactPage(step.actual);
+    if (!readAs || !actual)
+        return false;
+    QByteArray bytes;
+    return encodeText(*readAs, text, bytes, failures) && decodeBytes(*actual, bytes, out, failures);
+}
+
+bool undoChain(const GarbleChain& chain, QStringView text, QString& out, qsizetype* failures = nullptr)
+{
+    QString current = text.toString();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        QString next;
+        if (!undoStep(*it, current, next, failures))
+            return false;
+        current = std::move(next);
+    }
+    out = std::move(current);
+    return true;
+}
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        size += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+    }
+    return size;
+}
+
+}  // namespace
+
+QString garbleCodePageName(int codePage)
+{
+    switch (codePage) {
+    case kUtf8: return QStringLiteral("UTF-8");
+    case 20866: return QStringLiteral("KOI8-R");
+    case 21866: return QStringLiteral("KOI8-U");
+    case kLatin1: return QStringLiteral("Latin-1");
+    case 28595: return QStringLiteral("ISO-8859-5");
+    case 10007: return QStringLiteral("MacCyrillic");
+    case 10017: return QStringLiteral("MacUkrainian");
+    default: return QStringLiteral("CP%1").arg(codePage);
+    }
+}
+
+QString describeGarbleChain(const GarbleChain& chain, const QString& stepPattern, const QString& joiner)
+{
+    QStringList steps;
+    for (const GarbleStep& step : chain)
+        steps.append(QString(stepPattern).arg(garbleCodePageName(step.actual), garbleCodePageName(step.readAs)));
+    return steps.join(joiner);
+}
+
+std::optional<QString> garbleText(QStringView text, const GarbleChain& chain)
+{
+    QString current = text.toString();
+    for (const GarbleStep& step : chain) {
+        const ExactPage* actual = exactPage(step.actual);
+        const ExactPage* readAs = exactPage(step.readAs);
+        QByteArray bytes;
+        QString next;
+        if (!actual || !readAs || !encodeText(*actual, current, bytes) || !decodeBytes(*readAs, bytes, next))
+            return std::nullopt;
+        current = std::move(next);
+    }
+    return current;
+}
+
+std::optional<QString> ungarbleText(QStringView text, const GarbleChain& chain)
+{
+    QString out;
+    if (!undoChain(chain, text, out))
+        return std::nullopt;
+    return out;
+}
+
+struct GarbleRepairer::Segment {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    Plausibility identity;
+};
+
+struct GarbleRepairer::SearchResult {
+    std::optional<GarbleChain> exact;    // the chain that wins by the margin
+    std::optional<GarbleChain> inexact;  // when none does: an inexact chain that would
+};
+
+GarbleRepairer::GarbleRepairer(const std::vector<int>& groupPages, PlausibilityScorer scorer, GarbleRepairTuning tuning)
+    : scorer_(std::move(scorer)), tuning_(tuning)
+{
+    std::vector<int> wanted = groupPages;
+    wanted.insert(wanted.end(), {kUtf8, kCp1252, kLatin1});
+    for (int cp : wanted) {
+        if (std::find(pages_.begin(), pages_.end(), cp) == pages_.end() && exactPage(cp))
+            pages_.push_back(cp);
+    }
+}
+
+// Lines, and long lines cut after a character below 0x80 (which every page keeps as it is), so
+// that a segment never ends inside the characters one garbled character became.
+std::vector<GarbleRepairer::Segment> GarbleRepairer::segments(QStringView text) const
+{
+    std::vector<Segment> out;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = newline < 0 ? n : newline + 1;
+        if (end - start > kSegmentChars) {
+            qsizetype cut = start + kSegmentChars;
+            while (cut < end && text[cut - 1].unicode() >= 0x80)
+                ++cut;
+            end = cut;
+        }
+        Segment segment;
+        segment.start = start;
+        segment.length = end - start;
+        segment.identity = scorer_.score(text.sliced(start, end - start));
+        out.push_back(segment);
+        start = end;
+    }
+    return out;
+}
+
+// The chain chosen on a sample: the least plausible segments up to sampleChars characters.
+GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const std::vector<Segment>& segments) const
+{
+    SearchResult result;
+    // Only segments that do not read well as they stand are suspects.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Plausibility& p = segments[i].identity;
+        if (p.nonAscii > 0 && p.total < tuning_.minPlausibility * p.nonAscii)
+            order.push_back(i);
+    }
+    if (order.empty())
+        return result;
+    auto suspicion = [&](size_t i) {
+        return double(segments[i].identity.total) / double(segments[i].identity.nonAscii);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return suspicion(a) < suspicion(b); });
+    std::vector<size_t> picked;
+    qsizetype chars = 0;
+    for (size_t i : order) {
+        if (chars >= tuning_.sampleChars)
+            break;
+        picked.push_back(i);
+        chars += segments[i].length;
+    }
+    std::sort(picked.begin(), picked.end());
+    QString sample;
+    sample.reserve(chars + qsizetype(picked.size()));
+    for (size_t i : picked) {
+        QStringView piece = text.sliced(segments[i].start, segments[i].length);
+        if (piece.size() > tuning_.sampleChars) {
+            // one huge segment: its head, cut after a character below 0x80
+            qsizetype cut = tuning_.sampleChars;
+            while (cut < piece.size() && piece[cut - 1].unicode() >= 0x80)
+                ++cut;
+            piece = piece.first(cut);
+        }
+        sample += piece;
+        if (!sample.endsWith(QLatin1Char('\n')))
+            sample += QLatin1Char('\n');
+    }
+
+    const Plausibility identity = scorer_.score(sample);
+    const qint64 required = std::max(tuning_.minGain, tuning_.gainPerChar * identity.nonAscii);
+
+    struct Candidate {
+        GarbleChain chain;
+        QString text;
+        qint64 score;
+        qint32 nonAscii;
+    };
+    auto plausibleEnough = [&](const Candidate& c) {
+        return c.score >= tuning_.minPlausibility * c.nonAscii;
+    };
+    QSet<QString> seen;
+    seen.insert(sample);
+    std::vector<Candidate> first;
+    QByteArray bytes;
+    QString decoded;
+    for (int b : pages_) {
+        if (!encodeText(*exactPage(b), sample, bytes))
+            continue;
+        for (int a : pages_) {
+            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || seen.contains(decoded))
+                continue;
+            seen.insert(decoded);
+            const Plausibility p = scorer_.score(decoded);
+            first.push_back({{GarbleStep{a, b}}, decoded, p.total, p.nonAscii});
+        }
+    }
+    std::sort(first.begin(), first.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+
+    std::optional<Candidate> best;
+    if (!first.empty())
+        best = first.front();
+    std::optional<Candidate> bestSecond;
+    const size_t beam = std::min(first.size(), size_t(std::max(0, tuning_.beam)));
+    for (size_t k = 0; k < beam; ++k) {
+        const Candidate& base = first[k];
+        const int previousActual = base.chain.front().actual;
+        for (int b : pages_) {
+            if (b == previousActual || !encodeText(*exactPage(b), base.text, bytes))
+                continue;
+            for (int a : pages_) {
+                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || seen.contains(decoded))
+                    continue;
+                seen.insert(decoded);
+                const Plausibility p = scorer_.score(decoded);
+                if (!bestSecond || p.total > bestSecond->score)
+                    bestSecond = Candidate{{GarbleStep{a, b}, base.chain.front()}, decoded, p.total, p.nonAscii};
+            }
+        }
+    }
+    if (bestSecond && (!best || bestSecond->score >= best->score + tuning_.secondStepGain))
+        best = bestSecond;
+    if (best && best->score - identity.total >= required && plausibleEnough(*best)) {
+        result.exact = best->chain;
+        return result;
+    }
+
+    // No exact chain: is there one that would win if a few characters had not been lost?
+    qint64 bestInexact = std::numeric_limits<qint64>::min();
+    for (int b : pages_) {
+        qsizetype encodeFailures = 0;
+        if (!encodeText(*exactPage(b), sample, bytes, &encodeFailures) || encodeFailures > identity.nonAscii / 4)
+            continue;
+        for (int a : pages_) {
+            qsizetype decodeFailures = 0;
+            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded, &decodeFailures)
+                || encodeFailures + decodeFailures == 0
+                || encodeFailures + decodeFailures > std::max<qsizetype>(1, identity.nonAscii / 4))
+                continue;
+            // judged as if the lost characters had come through (U+FFFD costs as a control)
+            const Plausibility p = scorer_.score(decoded);
+            const qint64 score = p.total - qint64(decodeFailures) * tuning_.costs.control;
+            if (score - identity.total >= required && score > bestInexact
+                && plausibleEnough({{}, {}, score, p.nonAscii})) {
+                bestInexact = score;
+                result.inexact = GarbleChain{GarbleStep{a, b}};
+            }
+        }
+    }
+    return result;
+}
+
+GarbleRepairResult GarbleRepairer::repair(QStringView text) const
+{
+    GarbleRepairResult result;
+    // A byte-order mark stays where it is.
+    const qsizetype offset = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const QStringView body = text.sliced(offset);
+    const std::vector<Segment> segs = segments(body);
+    const SearchResult found = searchChain(body, segs);
+    auto countLines = [&](int* lines) {
+        for (const Segment& s : segs)
+            *lines += s.identity.nonAscii > 0;
+    };
+    if (!found.exact) {
+        if (found.inexact) {
+            result.outcome = GarbleOutcome::NotUndoable;
+            result.chain = *found.inexact;
+        }
+        countLines(&result.keptLines);
+        return result;
+    }
+    const GarbleChain& chain = *found.exact;
+
+    // Each segment's gain under the chain; a segment the chain cannot undo exactly is kept, and
+    // if it reads as garbled by the same chain, the text cannot be repaired exactly.
+    const size_t n = segs.size();
+    constexpr qint64 kForbidden = std::numeric_limits<qint64>::min() / 4;
+    std::vector<qint64> gain(n, 0);
+    std::vector<QString> repaired(n);
+    bool lossy = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Segment& s = segs[i];
+        if (s.identity.nonAscii == 0)
+            continue;
+        const QStringView piece = body.sliced(s.start, s.length);
+        if (undoChain(chain, piece, repaired[i])) {
+            gain[i] = scorer_.score(repaired[i]).total - s.identity.total;
+            continue;
+        }
+        gain[i] = kForbidden;
+        qsizetype failures = 0;
+        QString lenient;
+        if (undoChain(chain, piece, lenient, &failures) && failures <= std::max<qsizetype>(1, s.identity.nonAscii / 4)) {
+            const qint64 lenientGain = scorer_.score(lenient).total + qint64(failures) * tuning_.costs.control
+                - s.identity.total;
+            if (lenientGain >= tuning_.gainPerChar * s.identity.nonAscii && lenientGain > 0)
+                lossy = true;
+        }
+    }
+    if (lossy) {
+        result.outcome = GarbleOutcome::NotUndoable;
+        result.chain = chain;
+        countLines(&result.keptLines);
+        return result;
+    }
+
+    // Repaired or kept, segment by segment: the best labelling where each switch costs
+    // switchPenalty (two states, one pass forward and one back).
+    std::vector<quint8> from(2 * n);
+    qint64 keep = 0, apply = 0;
+    const qint64 penalty = tuning_.switchPenalty;
+    for (size_t i = 0; i < n; ++i) {
+        const qint64 keepFromApply = apply - penalty;
+        const qint64 applyFromKeep = keep - penalty;
+        const qint64 newKeep = std::max(keep, keepFromApply);
+        from[2 * i] = keep >= keepFromApply ? 0 : 1;
+        qint64 newApply = std::max(apply, applyFromKeep);
+        from[2 * i + 1] = apply >= applyFromKeep ? 1 : 0;
+        newApply = gain[i] == kForbidden ? kForbidden : newApply + gain[i];
+        keep = newKeep;
+        apply = std::max(newApply, kForbidden);
+    }
+    std::vector<quint8> label(n, 0);
+    quint8 state = apply > keep ? 1 : 0;
+    for (size_t i = n; i-- > 0;) {
+        label[i] = state;
+        state = from[2 * i + state];
+    }
+
+    // Runs of repaired lines too short to judge on their own stay as they are, unless they are
+    // all there is to repair.
+    size_t repairable = 0;
+    for (size_t k = 0; k < n; ++k)
+        repairable += segs[k].identity.nonAscii > 0 && gain[k] != kForbidden;
+    for (size_t i = 0; i < n;) {
+        if (!label[i]) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        qsizetype bytes = 0;
+        size_t inRun = 0;
+        while (j < n && label[j]) {
+            bytes += utf8Size(body.sliced(segs[j].start, segs[j].length));
+            inRun += segs[j].identity.nonAscii > 0;
+            ++j;
+        }
+        if (bytes < tuning_.minRunBytes && inRun < repairable)
+            std::fill(label.begin() + qsizetype(i), label.begin() + qsizetype(j), 0);
+        i = j;
+    }
+
+    QString out;
+    out.reserve(text.size());
+    out += text.first(offset);
+    for (size_t i = 0; i < n; ++i) {
+        const Segment& s = segs[i];
+        if (label[i] && s.identity.nonAscii > 0) {
+            out += repaired[i];
+            ++result.repairedLines;
+        } else {
+            out += body.sliced(s.start, s.length);
+            result.keptLines += s.identity.nonAscii > 0;
+        }
+    }
+    if (result.repairedLines == 0)
+        return result;
+    result.outcome = GarbleOutcome::Repaired;
+    result.text = std::move(out);
+    result.chain = chain;
+    return result;
+}
+
+std::optional<GarbleChain> GarbleRepairer::looksGarbled(QStringView text, qsizetype limitChars) const
+{
+    if (text.size() > limitChars) {
+        qsizetype cut = text.lastIndexOf(QLatin1Char('\n'), limitChars);
+        text = text.first(cut > 0 ? cut + 1 : limitChars);
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.sliced(1);
+    return searchChain(text, segments(text)).exact;
+}
+
+std::vector<int> garbleRepairPages(const EncodingEngine& engine)
+{
+    std::vector<int> pages;
+    for (size_t row = kFirstGroupRow; row < engine.EncodingTable.size(); ++row) {
+        const EncodingEntry& entry = engine.EncodingTable[row];
+        if (entry.Unavailable || !singleByteTable(entry.CodePage))
+            continue;
+        if (std::find(pages.begin(), pages.end(), entry.CodePage) == pages.end())
+            pages.push_back(entry.CodePage);
+    }
+    return pages;
+}
+
+PlausibilityScorer loadPlausibilityScorer(const QStringList& folders, const PlausibilityCosts& costs)
+{
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList({QStringLiteral("*.bigram")}, QDir::Files, QDir::Name);
+        if (files.isEmpty())
+            continue;
+        std::vector<std::shared_ptr<const BigramModel>> cyrillic;
+        std::shared_ptr<const BigramModel> latin;
+        for (const QString& file : files) {
+            auto loaded = BigramModel::load(dir.filePath(file));
+            if (!loaded)
+                continue;
+            const auto& alphabet = loaded.value->alphabet();
+            if (file == QLatin1String("latin.bigram"))
+                latin = loaded.value;
+            else if (!alphabet.empty() && alphabet.front() >= 0x0400 && alphabet.front() <= 0x052F)
+                cyrillic.push_back(loaded.value);
+        }
+        return PlausibilityScorer(std::move(cyrillic), std::move(latin), costs);
+    }
+    return PlausibilityScorer({}, nullptr, costs);
+}
+
+}  // namespace tessaron::encoding

@@ -1,0 +1,264 @@
+#include "encoding/TextPlausibility.h"
+
+#include "encoding/BigramModel.h"
+
+#include <QChar>
+
+#include <array>
+#include <cmath>
+
+namespace tessaron::encoding {
+
+namespace {
+
+enum CharKind : quint8 {
+    AsciiOther,
+    AsciiLetter,
+    CyrillicLetter,
+    LatinLetter,   // a Latin letter above ASCII (é, ß, Ÿ, ...)
+    OtherLetter,   // a letter of a script no model covers
+    Transparent,   // combining marks: part of the letter before them
+    CommonSign,
+    BoxDrawing,
+    OtherSymbol,
+    Junk,
+};
+
+constexpr char16_t kCommonSigns[] = {
+    u'\u00A0', u'\u00AB', u'\u00BB', u'\u2014', u'\u2013', u'\u201C', u'\u201D', u'\u201E', u'\u2018',
+    u'\u2019', u'\u2026', u'\u2116', u'\u00B0', u'\u2022', u'\u00B7', u'\u00A9', u'\u00AE', u'\u2122',
+    u'\u20AC', u'\u00A7', u'\u00B1', u'\u00D7', u'\u2212', u'\u02BC', u'\u2010', u'\u2011', u'\u00AD',
+    u'\u2009', u'\u202F', u'\u2032', u'\u2033', u'\u2192', u'\u2190', u'\u20BD', u'\u20B4',
+};
+
+const std::array<quint8, 65536>& charKinds()
+{
+    static const std::array<quint8, 65536> kinds = [] {
+        std::array<quint8, 65536> k{};
+        for (int c = 0; c < 65536; ++c) {
+            const char16_t u = char16_t(c);
+            CharKind kind;
+            if (c < 0x80) {
+                kind = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? AsciiLetter : AsciiOther;
+            } else if (c < 0xA0 || c == 0xFFFD || QChar::isSurrogate(u) || QChar::category(u) == QChar::Other_PrivateUse
+                       || QChar::category(u) == QChar::Other_NotAssigned || QChar::category(u) == QChar::Other_Control) {
+                kind = Junk;
+            } else if (QChar::isMark(u)) {
+                kind = Transparent;
+            } else if (c >= 0x2500 && c <= 0x259F) {
+                kind = BoxDrawing;
+            } else if (QChar::isLetter(u) && c != 0xAA && c != 0xBA && c != 0xB5) {
+                if (c >= 0x0400 && c <= 0x052F)
+                    kind = CyrillicLetter;
+                else if ((c >= 0x00C0 && c <= 0x024F) || (c >= 0x1E00 && c <= 0x1EFF))
+                    kind = LatinLetter;
+                else
+                    kind = OtherLetter;
+            } else {
+                kind = OtherSymbol;
+            }
+            k[size_t(c)] = kind;
+        }
+        for (char16_t s : kCommonSigns)
+            k[s] = CommonSign;
+        return k;
+    }();
+    return kinds;
+}
+
+// Signs that stand inside words of real text.
+bool isWordJoiner(char16_t c)
+{
+    return c == u'\u2019' || c == u'\u02BC' || c == u'\u00AD' || c == u'\u2010' || c == u'\u2011';
+}
+
+bool isStraightLine(char16_t c)
+{
+    return c == u'\u2500' || c == u'\u2502' || c == u'\u2550' || c == u'\u2551' || c == u'\u2501' || c == u'\u2503';
+}
+
+// Two box-drawing characters side by side that real pseudographics would not put together.
+bool boxesClash(char16_t a, char16_t b)
+{
+    if (a == b)
+        return false;
+    const bool aLine = a < 0x2580, bLine = b < 0x2580;
+    if (aLine != bLine)
+        return true;  // a line beside a shade or block
+    return aLine && !isStraightLine(a) && !isStraightLine(b);
+}
+
+bool isSignKind(quint8 kind)
+{
+    return kind == CommonSign || kind == OtherSymbol || kind == Junk;
+}
+
+bool isLetterKind(quint8 kind)
+{
+    return kind == AsciiLetter || kind == CyrillicLetter || kind == LatinLetter || kind == OtherLetter
+        || kind == Transparent;
+}
+
+qint32 uniformBase(const BigramModel& model)
+{
+    return qint32(std::lround(-100.0 * std::log(double(model.alphabetSize() + 1))));
+}
+
+}  // namespace
+
+PlausibilityScorer::PlausibilityScorer(std::vector<std::shared_ptr<const BigramModel>> cyrillicModels,
+                                       std::shared_ptr<const BigramModel> latinModel, PlausibilityCosts costs)
+    : costs_(costs)
+{
+    for (auto& m : cyrillicModels) {
+        if (m)
+            cyrillic_.push_back({m, uniformBase(*m)});
+    }
+    if (latinModel)
+        latin_ = {latinModel, uniformBase(*latinModel)};
+    charKinds();  // built once, before any concurrent use
+}
+
+// A Cyrillic word under each model, against letters drawn at random; the best model counts.
+qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
+{
+    const auto& kinds = charKinds();
+    qint64 best = 0;
+    bool first = true;
+    for (const Model& m : cyrillic_) {
+        const BigramModel& model = *m.model;
+        qint64 total = 0;
+        int previous = 0;
+        bool previousLower = false;
+        for (QChar ch : run) {
+            const char16_t c = ch.unicode();
+            if (kinds[c] == Transparent)
+                continue;
+            bool upper = false;
+            const int cls = model.letterClass(c, &upper);
+            if (cls == 0)
+                total += model.junkCost();
+            total += model.transition(previous, cls) - m.base;
+            if (upper && previousLower)
+                total += model.caseCost();
+            previous = cls;
+            previousLower = cls != 0 && !upper;
+        }
+        total += model.transition(previous, 0) - m.base;
+        if (first || total > best) {
+            best = total;
+            first = false;
+        }
+    }
+    return best;
+}
+
+// A Latin word with accents: only the transitions that touch a letter above ASCII count, as
+// the model's ASCII letters share class 0 with everything else that is not in its alphabet.
+qint64 PlausibilityScorer::latinRun(QStringView run) const
+{
+    if (!latin_.model)
+        return 0;
+    const auto& kinds = charKinds();
+    const BigramModel& model = *latin_.model;
+    qint64 total = 0;
+    int previous = 0;
+    bool previousHigh = false, previousLower = false;
+    for (QChar ch : run) {
+        const char16_t c = ch.unicode();
+        const quint8 kind = kinds[c];
+        if (kind == Transparent)
+            continue;
+        const bool high = kind == LatinLetter;
+        bool upper = false;
+        int cls = 0;
+        if (high) {
+            cls = model.letterClass(c, &upper);
+            if (cls == 0)
+                total += model.junkCost();
+        } else {
+            upper = c < 'a';
+        }
+        if (high || previousHigh) {
+            total += model.transition(previous, cls) - latin_.base;
+            if (upper && previousLower)
+                total += model.caseCost();
+        }
+        previous = cls;
+        previousHigh = high;
+        previousLower = !upper;
+    }
+    if (previousHigh)
+        total += model.transition(previous, 0) - latin_.base;
+    return total;
+}
+
+Plausibility PlausibilityScorer::score(QStringView text) const
+{
+    const auto& kinds = charKinds();
+    Plausibility result;
+    const qsizetype n = text.size();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
+    auto letterAt = [&](qsizetype i) { return i >= 0 && i < n && isLetterKind(kinds[s[i]]); };
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = s[i];
+        const quint8 kind = kinds[c];
+        if (kind == AsciiOther) {
+            ++i;
+            continue;
+        }
+        if (isLetterKind(kind)) {
+            qsizetype end = i;
+            bool cyrillic = false, latin = false, ascii = false, other = false;
+            int nonAsciiLetters = 0;
+            while (end < n && isLetterKind(kinds[s[end]])) {
+                switch (kinds[s[end]]) {
+                case AsciiLetter: ascii = true; break;
+                case CyrillicLetter: cyrillic = true; break;
+                case LatinLetter: latin = true; break;
+                case OtherLetter: other = true; break;
+                default: break;
+                }
+                nonAsciiLetters += s[end] >= 0x80;
+                ++end;
+            }
+            const QStringView run = text.sliced(i, end - i);
+            if (nonAsciiLetters > 0) {
+                result.nonAscii += nonAsciiLetters;
+                if (other)
+                    result.total += qint64(costs_.otherScriptLetter) * nonAsciiLetters;
+                else if (cyrillic && (latin || ascii))
+                    result.total += qint64(costs_.mixedScriptLetter) * nonAsciiLetters;
+                else if (cyrillic)
+                    result.total += cyrillic_.empty() ? 0 : cyrillicRun(run);
+                else
+                    result.total += latinRun(run);
+            }
+            i = end;
+            continue;
+        }
+        ++result.nonAscii;
+        if (isSignKind(kind)) {
+            if (letterAt(i - 1) && letterAt(i + 1) && !isWordJoiner(c))
+                result.total += costs_.signInsideWord;
+            if (i > 0 && isSignKind(kinds[s[i - 1]]) && !(kind == CommonSign && kinds[s[i - 1]] == CommonSign))
+                result.total += costs_.signPair;
+        }
+        switch (kind) {
+        case CommonSign: result.total += costs_.commonSign; break;
+        case OtherSymbol: result.total += costs_.otherSymbol; break;
+        case Junk: result.total += costs_.control; break;
+        case BoxDrawing:
+            result.total += qint64(costs_.boxNextToLetter) * (int(letterAt(i - 1)) + int(letterAt(i + 1)));
+            if (i > 0 && kinds[s[i - 1]] == BoxDrawing && boxesClash(s[i - 1], c))
+                result.total += costs_.boxMismatch;
+            break;
+        default: break;
+        }
+        ++i;
+    }
+    return result;
+}
+
+}  // namespace tessaron::encoding

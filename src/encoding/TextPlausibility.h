@@ -1,0 +1,59 @@
+// How plausible a decoded text reads: letter runs scored by the letter-pair models (Cyrillic
+// runs by the best of the Cyrillic models, Latin runs with accents by the Latin model), signs,
+// controls and mixed-script words by fixed costs. Used by the garbled-text repair.
+#pragma once
+
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace tessaron::encoding {
+
+class BigramModel;
+
+// Costs of what the models do not score, in the models' unit (100 × ln of a probability).
+struct PlausibilityCosts {
+    qint32 commonSign = -50;        // « » — – “ ” „ ‘ ’ … № ° • · NBSP © ® ™ € § ±
+    qint32 otherSymbol = -300;      // any other sign (¤ ¦ ¬ ¶ † ‡ ‰ ƒ ˆ ˜ superscripts, math)
+    qint32 control = -1000;         // C1 controls, U+FFFD, private use, unassigned
+    qint32 boxNextToLetter = -300;  // a box-drawing character touching a letter
+    qint32 mixedScriptLetter = -500;  // each non-ASCII letter of a word mixing Cyrillic and Latin
+    qint32 otherScriptLetter = -600;  // each letter of a script no model covers (Greek, ...)
+    qint32 signInsideWord = -800;   // a sign with letters on both sides (apostrophes excepted)
+    qint32 signPair = -400;         // a sign right after another, unless both are common signs
+    qint32 boxMismatch = -300;      // box drawing that does not join: two different corners or
+                                    // junctions side by side, or a line beside a shade or block
+};
+
+struct Plausibility {
+    qint64 total = 0;      // higher reads better; 0 for ASCII
+    qint32 nonAscii = 0;   // characters of U+0080 and above that were scored
+};
+
+// The models are shared and never change; the scorer is cheap to copy and thread-safe.
+class PlausibilityScorer {
+public:
+    PlausibilityScorer() = default;
+    PlausibilityScorer(std::vector<std::shared_ptr<const BigramModel>> cyrillicModels,
+                       std::shared_ptr<const BigramModel> latinModel, PlausibilityCosts costs = {});
+
+    Plausibility score(QStringView text) const;
+
+    bool hasModels() const { return !cyrillic_.empty(); }
+    const PlausibilityCosts& costs() const { return costs_; }
+
+private:
+    struct Model {
+        std::shared_ptr<const BigramModel> model;
+        qint32 base = 0;  // 100 × ln of the chance of a class drawn at random
+    };
+    qint64 cyrillicRun(QStringView run) const;
+    qint64 latinRun(QStringView run) const;
+
+    std::vector<Model> cyrillic_;
+    Model latin_;
+    PlausibilityCosts costs_;
+};
+
+}  // namespace tessaron::encoding
