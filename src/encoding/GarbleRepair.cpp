@@ -6,13 +6,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tessaron::encoding {
 
@@ -249,13 +250,51 @@ std::optional<QString> ungarbleText(QStringView text, const GarbleChain& chain)
 struct GarbleRepairer::Segment {
     qsizetype start = 0;
     qsizetype length = 0;
+    bool high = false;    // holds a character above ASCII
+    bool scored = false;  // `identity` is known
     Plausibility identity;
 };
 
 struct GarbleRepairer::SearchResult {
     std::optional<GarbleChain> exact;    // the chain that wins by the margin
     std::optional<GarbleChain> inexact;  // when none does: an inexact chain that would
+    QString repairedSample;              // the sample undone by `exact`
 };
+
+namespace {
+
+// Texts up to this size are scanned whole for suspect lines; longer ones in windows spread over
+// them, so that the choice of the chain stays bounded.
+constexpr qsizetype kFullScanChars = 65536;
+constexpr int kScanWindows = 16;
+constexpr qsizetype kScanWindowChars = 1024;
+// Every chain is first tried on this much of the sample; the best go on to the whole sample.
+constexpr qsizetype kProbeChars = 300;
+constexpr size_t kFinalists = 4;
+// A single reading that makes the probe read this well per character needs no second one.
+constexpr qint64 kGoodPerChar = 60;
+// A repaired segment of at least kClearNonAscii characters above ASCII that reads this well per
+// such character is taken as better than the segment as it stands (clean text reads about 110).
+constexpr qint64 kClearlyPlausible = 60;
+constexpr qint32 kClearNonAscii = 8;
+
+// The head of `text` of about `chars` characters, cut after a character below 0x80.
+QStringView headOf(QStringView text, qsizetype chars)
+{
+    if (text.size() <= chars)
+        return text;
+    qsizetype cut = chars;
+    while (cut > 0 && text[cut - 1].unicode() >= 0x80)
+        --cut;
+    if (cut == 0) {
+        cut = chars;
+        while (cut < text.size() && text[cut - 1].unicode() >= 0x80)
+            ++cut;
+    }
+    return text.first(cut);
+}
+
+}  // namespace
 
 GarbleRepairer::GarbleRepairer(const std::vector<int>& groupPages, PlausibilityScorer scorer, GarbleRepairTuning tuning)
     : scorer_(std::move(scorer)), tuning_(tuning)
@@ -269,27 +308,59 @@ GarbleRepairer::GarbleRepairer(const std::vector<int>& groupPages, PlausibilityS
 }
 
 // Lines, and long lines cut after a character below 0x80 (which every page keeps as it is), so
-// that a segment never ends inside the characters one garbled character became.
+// that a segment never ends inside the characters one garbled character became. The suspects'
+// scores are filled in for the whole of a short text and for windows of a long one.
 std::vector<GarbleRepairer::Segment> GarbleRepairer::segments(QStringView text) const
 {
     std::vector<Segment> out;
     const qsizetype n = text.size();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
     qsizetype start = 0;
     while (start < n) {
-        qsizetype newline = text.indexOf(QLatin1Char('\n'), start);
-        qsizetype end = newline < 0 ? n : newline + 1;
+        qsizetype end = start;
+        bool high = false;
+        while (end < n && s[end] != u'\n') {
+            high |= s[end] >= 0x80;
+            ++end;
+        }
+        end = end < n ? end + 1 : n;
         if (end - start > kSegmentChars) {
             qsizetype cut = start + kSegmentChars;
-            while (cut < end && text[cut - 1].unicode() >= 0x80)
+            while (cut < end && s[cut - 1] >= 0x80)
                 ++cut;
             end = cut;
+            high = false;
+            for (qsizetype i = start; i < end && !high; ++i)
+                high = s[i] >= 0x80;
         }
         Segment segment;
         segment.start = start;
         segment.length = end - start;
-        segment.identity = scorer_.score(text.sliced(start, end - start));
+        segment.high = high;
         out.push_back(segment);
         start = end;
+    }
+    auto scoreFrom = [&](size_t first, qsizetype chars) {
+        qsizetype done = 0;
+        for (size_t i = first; i < out.size() && done < chars; ++i) {
+            Segment& seg = out[i];
+            if (seg.high && !seg.scored) {
+                seg.identity = scorer_.score(text.sliced(seg.start, seg.length));
+                seg.scored = true;
+            }
+            done += seg.length;
+        }
+    };
+    if (n <= kFullScanChars) {
+        scoreFrom(0, n);
+    } else {
+        size_t i = 0;
+        for (int w = 0; w < kScanWindows; ++w) {
+            const qsizetype at = n / kScanWindows * w;
+            while (i < out.size() && out[i].start + out[i].length <= at)
+                ++i;
+            scoreFrom(i, kScanWindowChars);
+        }
     }
     return out;
 }
@@ -302,7 +373,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
     std::vector<size_t> order;
     for (size_t i = 0; i < segments.size(); ++i) {
         const Plausibility& p = segments[i].identity;
-        if (p.nonAscii > 0 && p.total < tuning_.minPlausibility * p.nonAscii)
+        if (segments[i].scored && p.nonAscii > 0 && p.total < tuning_.minPlausibility * p.nonAscii)
             order.push_back(i);
     }
     if (order.empty())
@@ -323,74 +394,84 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
     QString sample;
     sample.reserve(chars + qsizetype(picked.size()));
     for (size_t i : picked) {
-        QStringView piece = text.sliced(segments[i].start, segments[i].length);
-        if (piece.size() > tuning_.sampleChars) {
-            // one huge segment: its head, cut after a character below 0x80
-            qsizetype cut = tuning_.sampleChars;
-            while (cut < piece.size() && piece[cut - 1].unicode() >= 0x80)
-                ++cut;
-            piece = piece.first(cut);
-        }
-        sample += piece;
+        sample += headOf(text.sliced(segments[i].start, segments[i].length), tuning_.sampleChars);
         if (!sample.endsWith(QLatin1Char('\n')))
             sample += QLatin1Char('\n');
     }
 
     const Plausibility identity = scorer_.score(sample);
     const qint64 required = std::max(tuning_.minGain, tuning_.gainPerChar * identity.nonAscii);
+    auto plausibleEnough = [&](qint64 score, qint32 nonAscii) { return score >= tuning_.minPlausibility * nonAscii; };
 
-    struct Candidate {
+    // Every reading and, from the best few, every second one, tried on the head of the sample.
+    struct Probe {
         GarbleChain chain;
         QString text;
         qint64 score;
-        qint32 nonAscii;
     };
-    auto plausibleEnough = [&](const Candidate& c) {
-        return c.score >= tuning_.minPlausibility * c.nonAscii;
-    };
-    QSet<QString> seen;
-    seen.insert(sample);
-    std::vector<Candidate> first;
+    const QStringView probe = headOf(sample, kProbeChars);
+    std::unordered_set<size_t> seen{qHash(probe)};
+    std::vector<Probe> first, second;
     QByteArray bytes;
     QString decoded;
+    qint32 bestFirstNonAscii = 0;
     for (int b : pages_) {
-        if (!encodeText(*exactPage(b), sample, bytes))
+        if (!encodeText(*exactPage(b), probe, bytes))
             continue;
         for (int a : pages_) {
-            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || seen.contains(decoded))
+            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || !seen.insert(qHash(decoded)).second)
                 continue;
-            seen.insert(decoded);
             const Plausibility p = scorer_.score(decoded);
-            first.push_back({{GarbleStep{a, b}}, decoded, p.total, p.nonAscii});
+            first.push_back({{GarbleStep{a, b}}, decoded, p.total});
+            if (first.size() == 1 || p.total > first[0].score) {
+                std::swap(first.front(), first.back());
+                bestFirstNonAscii = p.nonAscii;
+            }
         }
     }
-    std::sort(first.begin(), first.end(), [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
-
-    std::optional<Candidate> best;
-    if (!first.empty())
-        best = first.front();
-    std::optional<Candidate> bestSecond;
-    const size_t beam = std::min(first.size(), size_t(std::max(0, tuning_.beam)));
+    std::sort(first.begin(), first.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
+    const bool secondNeeded = first.empty() || first.front().score < kGoodPerChar * bestFirstNonAscii;
+    const size_t beam = secondNeeded ? std::min(first.size(), size_t(std::max(0, tuning_.beam))) : 0;
     for (size_t k = 0; k < beam; ++k) {
-        const Candidate& base = first[k];
+        const Probe& base = first[k];
         const int previousActual = base.chain.front().actual;
         for (int b : pages_) {
             if (b == previousActual || !encodeText(*exactPage(b), base.text, bytes))
                 continue;
             for (int a : pages_) {
-                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || seen.contains(decoded))
+                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || !seen.insert(qHash(decoded)).second)
                     continue;
-                seen.insert(decoded);
-                const Plausibility p = scorer_.score(decoded);
-                if (!bestSecond || p.total > bestSecond->score)
-                    bestSecond = Candidate{{GarbleStep{a, b}, base.chain.front()}, decoded, p.total, p.nonAscii};
+                second.push_back({{GarbleStep{a, b}, base.chain.front()}, {}, scorer_.score(decoded).total});
             }
         }
     }
-    if (bestSecond && (!best || bestSecond->score >= best->score + tuning_.secondStepGain))
+    std::sort(second.begin(), second.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
+
+    // The finalists on the whole sample.
+    struct Final {
+        GarbleChain chain;
+        QString text;
+        Plausibility score;
+    };
+    auto bestOf = [&](const std::vector<Probe>& probes) {
+        std::optional<Final> best;
+        for (size_t k = 0; k < std::min(kFinalists, probes.size()); ++k) {
+            QString undone;
+            if (!undoChain(probes[k].chain, sample, undone))
+                continue;
+            const Plausibility p = scorer_.score(undone);
+            if (!best || p.total > best->score.total)
+                best = Final{probes[k].chain, std::move(undone), p};
+        }
+        return best;
+    };
+    std::optional<Final> best = bestOf(first);
+    const std::optional<Final> bestSecond = bestOf(second);
+    if (bestSecond && (!best || bestSecond->score.total >= best->score.total + tuning_.secondStepGain))
         best = bestSecond;
-    if (best && best->score - identity.total >= required && plausibleEnough(*best)) {
+    if (best && best->score.total - identity.total >= required && plausibleEnough(best->score.total, best->score.nonAscii)) {
         result.exact = best->chain;
+        result.repairedSample = std::move(best->text);
         return result;
     }
 
@@ -409,8 +490,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
             // judged as if the lost characters had come through (U+FFFD costs as a control)
             const Plausibility p = scorer_.score(decoded);
             const qint64 score = p.total - qint64(decodeFailures) * tuning_.costs.control;
-            if (score - identity.total >= required && score > bestInexact
-                && plausibleEnough({{}, {}, score, p.nonAscii})) {
+            if (score - identity.total >= required && score > bestInexact && plausibleEnough(score, p.nonAscii)) {
                 bestInexact = score;
                 result.inexact = GarbleChain{GarbleStep{a, b}};
             }
@@ -427,19 +507,18 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
     const QStringView body = text.sliced(offset);
     const std::vector<Segment> segs = segments(body);
     const SearchResult found = searchChain(body, segs);
-    auto countLines = [&](int* lines) {
-        for (const Segment& s : segs)
-            *lines += s.identity.nonAscii > 0;
-    };
     if (!found.exact) {
         if (found.inexact) {
             result.outcome = GarbleOutcome::NotUndoable;
             result.chain = *found.inexact;
         }
-        countLines(&result.keptLines);
+        for (const Segment& s : segs)
+            result.keptLines += s.high;
         return result;
     }
     const GarbleChain& chain = *found.exact;
+    // The whole text is judged with the model of the language the repaired sample is in.
+    const PlausibilityScorer scorer = scorer_.focusedOn(found.repairedSample);
 
     // Each segment's gain under the chain; a segment the chain cannot undo exactly is kept, and
     // if it reads as garbled by the same chain, the text cannot be repaired exactly.
@@ -450,27 +529,36 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
     bool lossy = false;
     for (size_t i = 0; i < n; ++i) {
         const Segment& s = segs[i];
-        if (s.identity.nonAscii == 0)
+        if (!s.high)
             continue;
         const QStringView piece = body.sliced(s.start, s.length);
         if (undoChain(chain, piece, repaired[i])) {
-            gain[i] = scorer_.score(repaired[i]).total - s.identity.total;
+            // Repaired text that reads this well needs no comparison with the garbled one,
+            // which reads worse by far: its margin over the bar stands for the gain.
+            const Plausibility after = scorer.score(repaired[i]);
+            if (after.nonAscii >= kClearNonAscii && after.total >= kClearlyPlausible * after.nonAscii) {
+                gain[i] = after.total - tuning_.minPlausibility * after.nonAscii;
+                continue;
+            }
+            gain[i] = after.total - scorer.score(piece).total;
             continue;
         }
+        const Plausibility identity = scorer.score(piece);
         gain[i] = kForbidden;
         qsizetype failures = 0;
         QString lenient;
-        if (undoChain(chain, piece, lenient, &failures) && failures <= std::max<qsizetype>(1, s.identity.nonAscii / 4)) {
-            const qint64 lenientGain = scorer_.score(lenient).total + qint64(failures) * tuning_.costs.control
-                - s.identity.total;
-            if (lenientGain >= tuning_.gainPerChar * s.identity.nonAscii && lenientGain > 0)
+        if (undoChain(chain, piece, lenient, &failures) && failures <= std::max<qsizetype>(1, identity.nonAscii / 4)) {
+            const qint64 lenientGain = scorer.score(lenient).total + qint64(failures) * tuning_.costs.control
+                - identity.total;
+            if (lenientGain >= tuning_.gainPerChar * identity.nonAscii && lenientGain > 0)
                 lossy = true;
         }
     }
     if (lossy) {
         result.outcome = GarbleOutcome::NotUndoable;
         result.chain = chain;
-        countLines(&result.keptLines);
+        for (const Segment& s : segs)
+            result.keptLines += s.high;
         return result;
     }
 
@@ -501,7 +589,7 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
     // all there is to repair.
     size_t repairable = 0;
     for (size_t k = 0; k < n; ++k)
-        repairable += segs[k].identity.nonAscii > 0 && gain[k] != kForbidden;
+        repairable += segs[k].high && gain[k] != kForbidden;
     for (size_t i = 0; i < n;) {
         if (!label[i]) {
             ++i;
@@ -512,7 +600,7 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
         size_t inRun = 0;
         while (j < n && label[j]) {
             bytes += utf8Size(body.sliced(segs[j].start, segs[j].length));
-            inRun += segs[j].identity.nonAscii > 0;
+            inRun += segs[j].high;
             ++j;
         }
         if (bytes < tuning_.minRunBytes && inRun < repairable)
@@ -525,12 +613,12 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
     out += text.first(offset);
     for (size_t i = 0; i < n; ++i) {
         const Segment& s = segs[i];
-        if (label[i] && s.identity.nonAscii > 0) {
+        if (label[i] && s.high) {
             out += repaired[i];
             ++result.repairedLines;
         } else {
             out += body.sliced(s.start, s.length);
-            result.keptLines += s.identity.nonAscii > 0;
+            result.keptLines += s.high;
         }
     }
     if (result.repairedLines == 0)

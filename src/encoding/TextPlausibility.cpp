@@ -6,10 +6,13 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tessaron::encoding {
 
 namespace {
+
+constexpr char16_t kCyrillicStart = 0x0400, kCyrillicEnd = 0x0530;
 
 enum CharKind : quint8 {
     AsciiOther,
@@ -111,44 +114,80 @@ PlausibilityScorer::PlausibilityScorer(std::vector<std::shared_ptr<const BigramM
     : costs_(costs)
 {
     for (auto& m : cyrillicModels) {
-        if (m)
-            cyrillic_.push_back({m, uniformBase(*m)});
+        if (!m)
+            continue;
+        cyrillic_.push_back({m, uniformBase(*m)});
+        auto table = std::make_shared<CyrillicTable>();
+        table->classes = m->alphabetSize() + 1;
+        table->cls.resize(kCyrillicEnd - kCyrillicStart);
+        for (char16_t c = kCyrillicStart; c < kCyrillicEnd; ++c) {
+            bool upper = false;
+            const int k = m->letterClass(c, &upper);
+            table->cls[c - kCyrillicStart] = qint8(upper ? -k : k);
+        }
+        table->gain.resize(size_t(table->classes) * size_t(table->classes));
+        for (int a = 0; a < table->classes; ++a) {
+            for (int b = 0; b < table->classes; ++b)
+                table->gain[size_t(a) * size_t(table->classes) + size_t(b)] = m->transition(a, b) - cyrillic_.back().base;
+        }
+        table->junk = m->junkCost();
+        table->caseCost = m->caseCost();
+        tables_.push_back(std::move(table));
     }
     if (latinModel)
         latin_ = {latinModel, uniformBase(*latinModel)};
     charKinds();  // built once, before any concurrent use
 }
 
+PlausibilityScorer PlausibilityScorer::focusedOn(QStringView text) const
+{
+    if (cyrillic_.size() < 2)
+        return *this;
+    PlausibilityScorer best;
+    qint64 bestTotal = 0;
+    for (size_t i = 0; i < cyrillic_.size(); ++i) {
+        PlausibilityScorer one = *this;
+        one.cyrillic_ = {cyrillic_[i]};
+        one.tables_ = {tables_[i]};
+        const qint64 total = one.score(text).total;
+        if (i == 0 || total > bestTotal) {
+            bestTotal = total;
+            best = std::move(one);
+        }
+    }
+    return best;
+}
+
 // A Cyrillic word under each model, against letters drawn at random; the best model counts.
 qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
 {
-    const auto& kinds = charKinds();
-    qint64 best = 0;
-    bool first = true;
-    for (const Model& m : cyrillic_) {
-        const BigramModel& model = *m.model;
+    const char16_t* s = reinterpret_cast<const char16_t*>(run.data());
+    const qsizetype n = run.size();
+    qint64 best = std::numeric_limits<qint64>::min();
+    for (const auto& tablePointer : tables_) {
+        const CyrillicTable& t = *tablePointer;
+        const qint32* gain = t.gain.data();
+        const qint8* cls = t.cls.data();
         qint64 total = 0;
         int previous = 0;
         bool previousLower = false;
-        for (QChar ch : run) {
-            const char16_t c = ch.unicode();
-            if (kinds[c] == Transparent)
-                continue;
-            bool upper = false;
-            const int cls = model.letterClass(c, &upper);
-            if (cls == 0)
-                total += model.junkCost();
-            total += model.transition(previous, cls) - m.base;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c < kCyrillicStart || c >= kCyrillicEnd)
+                continue;  // a combining mark
+            const int k = cls[c - kCyrillicStart];
+            const bool upper = k < 0;
+            const int cl = upper ? -k : k;
+            if (cl == 0)
+                total += t.junk;
+            total += gain[previous * t.classes + cl];
             if (upper && previousLower)
-                total += model.caseCost();
-            previous = cls;
-            previousLower = cls != 0 && !upper;
+                total += t.caseCost;
+            previous = cl;
+            previousLower = cl != 0 && !upper;
         }
-        total += model.transition(previous, 0) - m.base;
-        if (first || total > best) {
-            best = total;
-            first = false;
-        }
+        total += gain[previous * t.classes];
+        best = std::max(best, total);
     }
     return best;
 }

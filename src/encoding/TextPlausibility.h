@@ -40,6 +40,10 @@ public:
 
     Plausibility score(QStringView text) const;
 
+    // The same scorer with only the Cyrillic model under which `text` reads best (for scoring
+    // much text of one language quickly).
+    PlausibilityScorer focusedOn(QStringView text) const;
+
     bool hasModels() const { return !cyrillic_.empty(); }
     const PlausibilityCosts& costs() const { return costs_; }
 
@@ -48,10 +52,20 @@ private:
         std::shared_ptr<const BigramModel> model;
         qint32 base = 0;  // 100 × ln of the chance of a class drawn at random
     };
+    // A Cyrillic model laid out for speed: the classes of U+0400..U+052F (negative for a
+    // capital) and the transitions less the base.
+    struct CyrillicTable {
+        std::vector<qint8> cls;
+        std::vector<qint32> gain;  // (N+1) × (N+1)
+        int classes = 0;
+        qint32 junk = 0;
+        qint32 caseCost = 0;
+    };
     qint64 cyrillicRun(QStringView run) const;
     qint64 latinRun(QStringView run) const;
 
     std::vector<Model> cyrillic_;
+    std::vector<std::shared_ptr<const CyrillicTable>> tables_;
     Model latin_;
     PlausibilityCosts costs_;
 };
