@@ -439,14 +439,24 @@ def main():
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--set', action='append', default=[], help='a tuning option of bench_garble_eval')
     parser.add_argument('--show', type=int, default=0, help='print this many failures of each kind')
+    parser.add_argument('--only', default='', help='show only failures of this chain or category')
+    parser.add_argument('--dump', default='', help='write the inputs of the failures shown into this folder')
     args = parser.parse_args()
     records, counts = make_set(args.split, args.per, args.seed)
     results = run(records, args.build, args.set)
     examples, failures = report(records, counts, results, args.split)
-    for r in examples[:args.show]:
+    examples = [r for r in examples if args.only in r[5]][:args.show]
+    failures = [r for r in failures if args.only in r[5]][:args.show]
+    for r in examples:
         print('\nCHANGED clean %s %d B (%s): %r' % (r[5], r[6], results[r[0]][2], r[2][:300]))
-    for r in failures[:args.show]:
+    for r in failures:
         print('\nMISSED %s %d B %s -> %s %s: %r' % (r[5], r[6], r[1], results[r[0]][0], results[r[0]][2], r[2][:200]))
+    if args.dump:
+        os.makedirs(args.dump, exist_ok=True)
+        for r in examples + failures:
+            with open(os.path.join(args.dump, r[0].replace('/', '-') + '.txt'), 'w', encoding='utf-8',
+                      errors='surrogatepass') as f:
+                f.write(r[2])
 
 
 if __name__ == '__main__':

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tessaron::encoding {
 
@@ -259,6 +258,9 @@ struct GarbleRepairer::SearchResult {
     std::optional<GarbleChain> exact;    // the chain that wins by the margin
     std::optional<GarbleChain> inexact;  // when none does: an inexact chain that would
     QString repairedSample;              // the sample undone by `exact`
+    // Chains that undo the sample's head the same way (KOI8-R and KOI8-U, CP1252 and Latin-1
+    // differ only in bytes a text may lack): a segment `exact` cannot undo may take one of them.
+    std::vector<GarbleChain> alternatives;
 };
 
 namespace {
@@ -408,28 +410,38 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
         GarbleChain chain;
         QString text;
         qint64 score;
+        std::vector<GarbleChain> equivalents;
     };
     const QStringView probe = headOf(sample, kProbeChars);
-    std::unordered_set<size_t> seen{qHash(probe)};
+    // Each probe text seen: where its first chain went (level 1 or 2, index at that time).
+    std::unordered_map<size_t, std::pair<int, size_t>> seenAt{{qHash(probe), {0, 0}}};
     std::vector<Probe> first, second;
     QByteArray bytes;
     QString decoded;
     qint32 bestFirstNonAscii = 0;
+    qint64 bestFirstScore = 0;
     for (int b : pages_) {
         if (!encodeText(*exactPage(b), probe, bytes))
             continue;
         for (int a : pages_) {
-            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || !seen.insert(qHash(decoded)).second)
+            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded))
                 continue;
+            const size_t hash = qHash(decoded);
+            if (auto it = seenAt.find(hash); it != seenAt.end()) {
+                if (it->second.first == 1)
+                    first[it->second.second].equivalents.push_back({GarbleStep{a, b}});
+                continue;
+            }
+            seenAt.emplace(hash, std::pair<int, size_t>{1, first.size()});
             const Plausibility p = scorer_.score(decoded);
-            first.push_back({{GarbleStep{a, b}}, decoded, p.total});
-            if (first.size() == 1 || p.total > first[0].score) {
-                std::swap(first.front(), first.back());
+            first.push_back({{GarbleStep{a, b}}, decoded, p.total, {}});
+            if (first.size() == 1 || p.total > bestFirstScore) {
+                bestFirstScore = p.total;
                 bestFirstNonAscii = p.nonAscii;
             }
         }
     }
-    std::sort(first.begin(), first.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
+    std::stable_sort(first.begin(), first.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
     const bool secondNeeded = first.empty() || first.front().score < kGoodPerChar * bestFirstNonAscii;
     const size_t beam = secondNeeded ? std::min(first.size(), size_t(std::max(0, tuning_.beam))) : 0;
     for (size_t k = 0; k < beam; ++k) {
@@ -439,29 +451,47 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
             if (b == previousActual || !encodeText(*exactPage(b), base.text, bytes))
                 continue;
             for (int a : pages_) {
-                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded) || !seen.insert(qHash(decoded)).second)
+                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded))
                     continue;
-                second.push_back({{GarbleStep{a, b}, base.chain.front()}, {}, scorer_.score(decoded).total});
+                const GarbleChain chain{GarbleStep{a, b}, base.chain.front()};
+                const size_t hash = qHash(decoded);
+                if (auto it = seenAt.find(hash); it != seenAt.end()) {
+                    if (it->second.first == 2)
+                        second[it->second.second].equivalents.push_back(chain);
+                    continue;
+                }
+                seenAt.emplace(hash, std::pair<int, size_t>{2, second.size()});
+                second.push_back({chain, {}, scorer_.score(decoded).total, {}});
             }
         }
     }
-    std::sort(second.begin(), second.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
+    std::stable_sort(second.begin(), second.end(), [](const Probe& x, const Probe& y) { return x.score > y.score; });
 
     // The finalists on the whole sample.
     struct Final {
         GarbleChain chain;
         QString text;
         Plausibility score;
+        std::vector<GarbleChain> equivalents;
     };
     auto bestOf = [&](const std::vector<Probe>& probes) {
         std::optional<Final> best;
         for (size_t k = 0; k < std::min(kFinalists, probes.size()); ++k) {
-            QString undone;
-            if (!undoChain(probes[k].chain, sample, undone))
-                continue;
-            const Plausibility p = scorer_.score(undone);
-            if (!best || p.total > best->score.total)
-                best = Final{probes[k].chain, std::move(undone), p};
+            // the first of the equivalent chains that undoes the whole sample
+            std::vector<GarbleChain> chains{probes[k].chain};
+            chains.insert(chains.end(), probes[k].equivalents.begin(), probes[k].equivalents.end());
+            for (size_t c = 0; c < chains.size(); ++c) {
+                QString undone;
+                if (!undoChain(chains[c], sample, undone))
+                    continue;
+                const Plausibility p = scorer_.score(undone);
+                if (!best || p.total > best->score.total) {
+                    std::vector<GarbleChain> others(chains.begin(), chains.end());
+                    others.erase(others.begin() + qsizetype(c));
+                    best = Final{chains[c], std::move(undone), p, std::move(others)};
+                }
+                break;
+            }
         }
         return best;
     };
@@ -472,6 +502,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
     if (best && best->score.total - identity.total >= required && plausibleEnough(best->score.total, best->score.nonAscii)) {
         result.exact = best->chain;
         result.repairedSample = std::move(best->text);
+        result.alternatives = std::move(best->equivalents);
         return result;
     }
 
@@ -516,7 +547,10 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
             result.keptLines += s.high;
         return result;
     }
-    const GarbleChain& chain = *found.exact;
+    std::vector<GarbleChain> chains{*found.exact};
+    chains.insert(chains.end(), found.alternatives.begin(), found.alternatives.end());
+    std::vector<int> usedBy(chains.size(), 0);
+    const GarbleChain& chain = chains.front();
     // The whole text is judged with the model of the language the repaired sample is in.
     const PlausibilityScorer scorer = scorer_.focusedOn(found.repairedSample);
 
@@ -532,7 +566,11 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
         if (!s.high)
             continue;
         const QStringView piece = body.sliced(s.start, s.length);
-        if (undoChain(chain, piece, repaired[i])) {
+        size_t which = 0;
+        while (which < chains.size() && !undoChain(chains[which], piece, repaired[i]))
+            ++which;
+        if (which < chains.size()) {
+            ++usedBy[which];
             // Repaired text that reads this well needs no comparison with the garbled one,
             // which reads worse by far: its margin over the bar stands for the gain.
             const Plausibility after = scorer.score(repaired[i]);
@@ -625,7 +663,7 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
         return result;
     result.outcome = GarbleOutcome::Repaired;
     result.text = std::move(out);
-    result.chain = chain;
+    result.chain = chains[size_t(std::max_element(usedBy.begin(), usedBy.end()) - usedBy.begin())];
     return result;
 }
 

@@ -88,6 +88,7 @@ public:
     std::optional<GarbleChain> looksGarbled(QStringView text, qsizetype limitChars = 65536) const;
 
     const std::vector<int>& pages() const { return pages_; }
+    const PlausibilityScorer& scorer() const { return scorer_; }
     const GarbleRepairTuning& tuning() const { return tuning_; }
 
 private:

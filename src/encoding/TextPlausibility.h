@@ -14,7 +14,7 @@ class BigramModel;
 
 // Costs of what the models do not score, in the models' unit (100 × ln of a probability).
 struct PlausibilityCosts {
-    qint32 commonSign = -50;        // « » — – “ ” „ ‘ ’ … № ° • · NBSP © ® ™ € § ±
+    qint32 commonSign = 0;          // « » — – “ ” „ ‘ ’ … № ° • · NBSP © ® ™ € § ±
     qint32 otherSymbol = -300;      // any other sign (¤ ¦ ¬ ¶ † ‡ ‰ ƒ ˆ ˜ superscripts, math)
     qint32 control = -1000;         // C1 controls, U+FFFD, private use, unassigned
     qint32 boxNextToLetter = -300;  // a box-drawing character touching a letter
