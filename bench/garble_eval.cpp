@@ -66,6 +66,8 @@ int main(int argc, char** argv)
             tuning.secondStepGain = number;
         else if (key == QLatin1String("--switch-penalty"))
             tuning.switchPenalty = number;
+        else if (key == QLatin1String("--rare-page-penalty"))
+            tuning.rarePagePenalty = number;
         else if (key == QLatin1String("--sample-chars"))
             tuning.sampleChars = int(number);
         else if (key == QLatin1String("--beam"))

@@ -189,6 +189,19 @@ bool undoChain(const GarbleChain& chain, QStringView text, QString& out, qsizety
     return true;
 }
 
+bool isRarePage(int codePage)
+{
+    return (codePage >= 10000 && codePage < 10100) || (codePage >= 28592 && codePage <= 28605);
+}
+
+qint64 chainPrior(const GarbleChain& chain, qint64 rarePenalty)
+{
+    qint64 cost = 0;
+    for (const GarbleStep& step : chain)
+        cost += (isRarePage(step.actual) || isRarePage(step.readAs)) ? rarePenalty : 0;
+    return cost;
+}
+
 qsizetype utf8Size(QStringView text)
 {
     qsizetype size = 0;
@@ -434,9 +447,11 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
             }
             seenAt.emplace(hash, std::pair<int, size_t>{1, first.size()});
             const Plausibility p = scorer_.score(decoded);
-            first.push_back({{GarbleStep{a, b}}, decoded, p.total, {}});
-            if (first.size() == 1 || p.total > bestFirstScore) {
-                bestFirstScore = p.total;
+            const GarbleChain chain{GarbleStep{a, b}};
+            const qint64 score = p.total - chainPrior(chain, tuning_.rarePagePenalty);
+            first.push_back({chain, decoded, score, {}});
+            if (first.size() == 1 || score > bestFirstScore) {
+                bestFirstScore = score;
                 bestFirstNonAscii = p.nonAscii;
             }
         }
@@ -461,7 +476,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
                     continue;
                 }
                 seenAt.emplace(hash, std::pair<int, size_t>{2, second.size()});
-                second.push_back({chain, {}, scorer_.score(decoded).total, {}});
+                second.push_back({chain, {}, scorer_.score(decoded).total - chainPrior(chain, tuning_.rarePagePenalty), {}});
             }
         }
     }
@@ -484,7 +499,8 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
                 QString undone;
                 if (!undoChain(chains[c], sample, undone))
                     continue;
-                const Plausibility p = scorer_.score(undone);
+                Plausibility p = scorer_.score(undone);
+                p.total -= chainPrior(chains[c], tuning_.rarePagePenalty);
                 if (!best || p.total > best->score.total) {
                     std::vector<GarbleChain> others(chains.begin(), chains.end());
                     others.erase(others.begin() + qsizetype(c));

@@ -43,12 +43,15 @@ std::optional<QString> ungarbleText(QStringView text, const GarbleChain& chain);
 struct GarbleRepairTuning {
     // A chain is taken when it scores better than the text as it stands by at least
     // max(minGain, gainPerChar × the sample's characters above ASCII).
-    qint64 minGain = 400;
+    qint64 minGain = 1500;
     qint64 gainPerChar = 60;
     // ... and when the repaired sample reads at least this well per character above ASCII.
     qint64 minPlausibility = 0;
     // A chain of two readings must beat the best single reading by this much.
     qint64 secondStepGain = 300;
+    // Each reading that involves a rarely met code page (Macintosh, ISO-8859) costs this much, so
+    // that of two readings that differ only in a few characters the common one wins.
+    qint64 rarePagePenalty = 300;
     // The price of switching between repaired and kept lines; keeps short stretches of lines
     // with the decision around them.
     qint64 switchPenalty = 1500;
