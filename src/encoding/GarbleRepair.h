@@ -51,7 +51,7 @@ struct GarbleRepairTuning {
     qint64 secondStepGain = 300;
     // Each reading that involves a rarely met code page (Macintosh, ISO-8859) costs this much, so
     // that of two readings that differ only in a few characters the common one wins.
-    qint64 rarePagePenalty = 300;
+    qint64 rarePagePenalty = 1000;
     // The price of switching between repaired and kept lines; keeps short stretches of lines
     // with the decision around them.
     qint64 switchPenalty = 1500;
