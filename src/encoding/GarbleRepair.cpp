@@ -178,14 +178,20 @@ bool undoStep(const GarbleStep& step, QStringView text, QString& out, qsizetype*
 
 bool undoChain(const GarbleChain& chain, QStringView text, QString& out, qsizetype* failures = nullptr)
 {
-    QString current = text.toString();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        QString next;
-        if (!undoStep(*it, current, next, failures))
-            return false;
-        current = std::move(next);
+    if (chain.empty()) {
+        out = text.toString();
+        return true;
     }
-    out = std::move(current);
+    QString current;
+    QStringView from = text;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!undoStep(*it, from, out, failures))
+            return false;
+        if (std::next(it) != chain.rend()) {
+            current = std::move(out);
+            from = current;
+        }
+    }
     return true;
 }
 
