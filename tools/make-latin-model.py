@@ -14,7 +14,6 @@ Usage: tools/make-latin-model.py [--out data] [--no-install]
 import argparse
 import importlib.util
 import os
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,12 +32,8 @@ PER_LANGUAGE = 3_000_000
 
 
 def ensure_packages():
-    missing = [p for p in PACKAGES
-               if b'install ok installed' not in subprocess.run(['dpkg-query', '-W', '-f=${Status}', p],
-                                                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout]
-    if missing:
-        sudo = [] if os.geteuid() == 0 else ['sudo']
-        subprocess.run(sudo + ['apt-get', 'install', '-y', '-q', '--no-install-recommends'] + missing, check=True)
+    med.PACKAGES = PACKAGES
+    med.ensure_packages()
 
 
 def main():

@@ -272,6 +272,37 @@ private:
     QString path_;
 };
 
+// The input file, or the standard input for none or "-"; -1 after a message when it cannot be
+// opened. `name` is how messages name it.
+int openInput(const Options& options, QString* name)
+{
+    const QString input = options.files.isEmpty() ? QString() : options.files.first();
+    *name = QStringLiteral("the standard input");
+    if (input.isEmpty() || input == QLatin1String("-"))
+        return STDIN_FILENO;
+    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
+    *name = QStringLiteral("'%1'").arg(input);
+    return fd;
+}
+
+// The code page a detected row's bytes are decoded with; `skip` becomes the length of the
+// byte-order mark to pass over.
+int codePageOfRow(const EncodingEngine& engine, int row, qsizetype* skip)
+{
+    const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
+    if (cp == kUnicodeBomCodePage) {
+        *skip = 2;
+        return kUtf16CodePage;
+    }
+    if (cp == kUnicodeCodePage)
+        return kUtf16CodePage;
+    if (cp == kRtfCodePage)
+        return engine.SystemAnsiCodePage;
+    return cp;
+}
+
 int runConvert(const Options& options)
 {
     if (options.from.isEmpty() || options.to.isEmpty()) {
@@ -296,16 +327,10 @@ int runConvert(const Options& options)
         fail(QStringLiteral("unknown code page '%1'").arg(options.to));
         return 1;
     }
-    const QString input = options.files.isEmpty() ? QString() : options.files.first();
-    int fd = STDIN_FILENO;
-    if (!input.isEmpty() && input != QLatin1String("-")) {
-        fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
-            return 1;
-        }
-    }
-    const QString inputName = fd == STDIN_FILENO ? QStringLiteral("the standard input") : QStringLiteral("'%1'").arg(input);
+    QString inputName;
+    const int fd = openInput(options, &inputName);
+    if (fd < 0)
+        return 1;
     QByteArray block(kBlockSize, Qt::Uninitialized);
     int error = 0;
     qsizetype got = readFully(fd, block.data(), block.size(), &error);
@@ -315,18 +340,7 @@ int runConvert(const Options& options)
     }
     qsizetype skip = 0;
     if (detect) {
-        const int row = detectRow(engine, QByteArrayView(block.constData(), got));
-        const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-        if (cp == kUnicodeBomCodePage) {
-            from = kUtf16CodePage;
-            skip = 2;
-        } else if (cp == kUnicodeCodePage) {
-            from = kUtf16CodePage;
-        } else if (cp == kRtfCodePage) {
-            from = engine.SystemAnsiCodePage;
-        } else {
-            from = cp;
-        }
+        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(block.constData(), got)), &skip);
     }
     Output output;
     if (!output.open(options.output))
@@ -429,16 +443,10 @@ int runFix(const Options& options)
         return 1;
     }
 
-    const QString input = options.files.isEmpty() ? QString() : options.files.first();
-    int fd = STDIN_FILENO;
-    if (!input.isEmpty() && input != QLatin1String("-")) {
-        fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
-            return 1;
-        }
-    }
-    const QString inputName = fd == STDIN_FILENO ? QStringLiteral("the standard input") : QStringLiteral("'%1'").arg(input);
+    QString inputName;
+    const int fd = openInput(options, &inputName);
+    if (fd < 0)
+        return 1;
     QByteArray bytes;
     const bool read = readAll(fd, inputName, &bytes);
     if (fd != STDIN_FILENO)
@@ -447,18 +455,8 @@ int runFix(const Options& options)
         return 1;
     qsizetype skip = 0;
     if (detect) {
-        const int row = detectRow(engine, QByteArrayView(bytes).first(std::min(bytes.size(), kDetectBlock)));
-        const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-        if (cp == kUnicodeBomCodePage) {
-            from = kUtf16CodePage;
-            skip = 2;
-        } else if (cp == kUnicodeCodePage) {
-            from = kUtf16CodePage;
-        } else if (cp == kRtfCodePage) {
-            from = engine.SystemAnsiCodePage;
-        } else {
-            from = cp;
-        }
+        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(bytes).first(std::min(bytes.size(), kDetectBlock))),
+                             &skip);
     }
     qsizetype undefined = 0;
     const QString text = decode(from, QByteArrayView(bytes).sliced(skip), &undefined);
