@@ -165,8 +165,8 @@ bool decodeBytes(const ExactPage& page, QByteArrayView bytes, QString& out, qsiz
     return true;
 }
 
-// Undoes one reading (encode as `readAs`, decode as `actual`).
-bool undoStep(const GarbleStep& step, QStringView text, QString& out, qsizetype* failures = nullptr)
+// Undoes one reading (encode as `readAs`, decode as `actual`), leniently when `failures` is set.
+bool undoStep(const GarbleStep& step, QStringView text, QString& out, qsizetype* failures)
 {
     const ExactPage* readAs = exactPage(step.readAs);
     const ExactPage* actual = exactPage(step.actual);
@@ -176,8 +176,225 @@ bool undoStep(const GarbleStep& step, QStringView text, QString& out, qsizetype*
     return encodeText(*readAs, text, bytes, failures) && decodeBytes(*actual, bytes, out, failures);
 }
 
+// The exact undoing of one reading in a single pass from characters to characters, with no
+// bytes in between. Writes at most maxOutput(n) characters to `d`; returns how many, or -1 when
+// the step is not exact.
+struct FusedStep {
+    const ExactPage* readAs = nullptr;
+    const ExactPage* actual = nullptr;
+
+    qsizetype maxOutput(qsizetype n) const { return readAs->utf8 ? 3 * n : n; }
+
+    qsizetype run(const char16_t* s, qsizetype n, char16_t* d) const
+    {
+        if (!readAs->utf8 && !actual->utf8)
+            return singleToSingle(s, n, d);
+        if (!readAs->utf8)
+            return singleToUtf8(s, n, d);
+        if (!actual->utf8)
+            return utf8ToSingle(s, n, d);
+        return utf8ToUtf8(s, n, d);
+    }
+
+    // No reading at all: the text as it is, if it has no lone surrogate.
+    static qsizetype utf8ToUtf8(const char16_t* s, qsizetype n, char16_t* d)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (QChar::isSurrogate(s[i])) {
+                if (!QChar::isHighSurrogate(s[i]) || i + 1 == n || !QChar::isLowSurrogate(s[i + 1]))
+                    return -1;
+                d[i] = s[i];
+                ++i;
+            }
+            d[i] = s[i];
+        }
+        return n;
+    }
+
+    qsizetype singleToSingle(const char16_t* s, qsizetype n, char16_t* d) const
+    {
+        const quint16* from = readAs->fromUnicode.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const quint16 b = from[s[i]];
+            if (b == kNoByte || !actual->defined[b])
+                return -1;
+            d[i] = actual->toUnicode[b];
+        }
+        return n;
+    }
+
+    // The characters' bytes in `readAs` are UTF-8: decoded as isValidUtf8 accepts them.
+    qsizetype singleToUtf8(const char16_t* s, qsizetype n, char16_t* d) const
+    {
+        const quint16* from = readAs->fromUnicode.data();
+        qsizetype w = 0;
+        for (qsizetype i = 0; i < n;) {
+            const quint16 b0 = from[s[i]];
+            if (b0 < 0x80) {
+                d[w++] = char16_t(b0);
+                ++i;
+                continue;
+            }
+            if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < n) {  // two bytes: all of Cyrillic
+                const quint16 b1 = from[s[i + 1]];
+                if (b1 < 0x80 || b1 > 0xBF)
+                    return -1;
+                d[w++] = char16_t(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+                i += 2;
+                continue;
+            }
+            int length;
+            quint16 lo = 0x80, hi = 0xBF;
+            char32_t cp;
+            if (b0 >= 0xC2 && b0 <= 0xDF) {
+                length = 2;
+                cp = b0 & 0x1F;
+            } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+                length = 3;
+                cp = b0 & 0x0F;
+                lo = b0 == 0xE0 ? 0xA0 : 0x80;
+                hi = b0 == 0xED ? 0x9F : 0xBF;
+            } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+                length = 4;
+                cp = b0 & 0x07;
+                lo = b0 == 0xF0 ? 0x90 : 0x80;
+                hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return -1;  // not a lead byte, or no byte at all
+            }
+            if (i + length > n)
+                return -1;
+            for (int k = 1; k < length; ++k) {
+                const quint16 t = from[s[i + k]];
+                if (t < lo || t > hi)
+                    return -1;
+                cp = (cp << 6) | (t & 0x3F);
+                lo = 0x80;
+                hi = 0xBF;
+            }
+            if (cp >= 0x10000) {
+                d[w++] = QChar::highSurrogate(cp);
+                d[w++] = QChar::lowSurrogate(cp);
+            } else {
+                d[w++] = char16_t(cp);
+            }
+            i += length;
+        }
+        return w;
+    }
+
+    // The characters were UTF-8 bytes read as a single-byte page.
+    qsizetype utf8ToSingle(const char16_t* s, qsizetype n, char16_t* d) const
+    {
+        qsizetype w = 0;
+        auto put = [&](unsigned b) {
+            if (!actual->defined[b])
+                return false;
+            d[w++] = actual->toUnicode[b];
+            return true;
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = s[i];
+            if (QChar::isSurrogate(c)) {
+                if (!QChar::isHighSurrogate(c) || i + 1 == n || !QChar::isLowSurrogate(s[i + 1]))
+                    return -1;
+                c = QChar::surrogateToUcs4(char16_t(c), s[++i]);
+            }
+            bool ok;
+            if (c < 0x80)
+                ok = put(c);
+            else if (c < 0x800)
+                ok = put(0xC0 | (c >> 6)) && put(0x80 | (c & 0x3F));
+            else if (c < 0x10000)
+                ok = put(0xE0 | (c >> 12)) && put(0x80 | ((c >> 6) & 0x3F)) && put(0x80 | (c & 0x3F));
+            else
+                ok = put(0xF0 | (c >> 18)) && put(0x80 | ((c >> 12) & 0x3F)) && put(0x80 | ((c >> 6) & 0x3F))
+                    && put(0x80 | (c & 0x3F));
+            if (!ok)
+                return -1;
+        }
+        return w;
+    }
+};
+
+// A chain prepared for undoing many pieces: appends each piece's undone text to one buffer, with
+// a scratch buffer between the steps of a longer chain.
+class ChainUndoer {
+public:
+    explicit ChainUndoer(const GarbleChain& chain)
+    {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const FusedStep step{exactPage(it->readAs), exactPage(it->actual)};
+            if (!step.readAs || !step.actual) {
+                steps_.clear();
+                valid_ = false;
+                return;
+            }
+            steps_.push_back(step);
+        }
+    }
+
+    // Appends `text` undone to `out`; false, with `out` as it was, when a step is not exact.
+    bool appendUndone(QStringView text, QString& out)
+    {
+        if (!valid_)
+            return false;
+        const auto* from = reinterpret_cast<const char16_t*>(text.data());
+        qsizetype n = text.size();
+        const qsizetype start = out.size();
+        if (steps_.empty()) {
+            out.append(text);
+            return true;
+        }
+        for (size_t k = 0; k < steps_.size(); ++k) {
+            const bool last = k + 1 == steps_.size();
+            const qsizetype room = steps_[k].maxOutput(n);
+            char16_t* to;
+            if (last) {
+                reserveMore(out, room);
+                out.resize(start + room);
+                to = reinterpret_cast<char16_t*>(out.data()) + start;
+            } else {
+                std::vector<char16_t>& scratch = scratch_[k & 1];
+                if (scratch.size() < size_t(room))
+                    scratch.resize(size_t(room));
+                to = scratch.data();
+            }
+            const qsizetype written = steps_[k].run(from, n, to);
+            if (written < 0) {
+                out.resize(start);
+                return false;
+            }
+            from = to;
+            n = written;
+        }
+        out.resize(start + n);
+        return true;
+    }
+
+    bool valid() const { return valid_; }
+
+private:
+    static void reserveMore(QString& out, qsizetype more)
+    {
+        const qsizetype needed = out.size() + more;
+        if (out.capacity() < needed)
+            out.reserve(std::max(needed, out.capacity() * 2));
+    }
+
+    std::vector<FusedStep> steps_;  // the last reading first
+    std::vector<char16_t> scratch_[2];
+    bool valid_ = true;
+};
+
+// Undoes the readings, last first; leniently (lost characters as '?' or U+FFFD, counted) when
+// `failures` is set.
 bool undoChain(const GarbleChain& chain, QStringView text, QString& out, qsizetype* failures = nullptr)
 {
+    if (!failures) {
+        out.clear();
+        return ChainUndoer(chain).appendUndone(text, out);
+    }
     if (chain.empty()) {
         out = text.toString();
         return true;
@@ -577,25 +794,36 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
     const PlausibilityScorer scorer = scorer_.focusedOn(found.repairedSample);
 
     // Each segment's gain under the chain; a segment the chain cannot undo exactly is kept, and
-    // if it reads as garbled by the same chain, the text cannot be repaired exactly.
+    // if it reads as garbled by the same chain, the text cannot be repaired exactly. Every
+    // segment goes into one buffer, undone where it can be, so that a text repaired throughout
+    // needs no second copy.
     const size_t n = segs.size();
     constexpr qint64 kForbidden = std::numeric_limits<qint64>::min() / 4;
     std::vector<qint64> gain(n, 0);
-    std::vector<QString> repaired(n);
+    std::vector<ChainUndoer> undoers(chains.begin(), chains.end());
+    std::vector<qsizetype> at(n + 1, 0);  // where each segment starts in `undone`
+    std::vector<quint8> changed(n, 0);    // the segment was undone (and so differs)
+    QString undone;
+    undone.reserve(offset + body.size() + 16);
+    undone += text.first(offset);
     bool lossy = false;
     for (size_t i = 0; i < n; ++i) {
         const Segment& s = segs[i];
-        if (!s.high)
-            continue;
+        at[i] = undone.size();
         const QStringView piece = body.sliced(s.start, s.length);
+        if (!s.high) {
+            undone += piece;
+            continue;
+        }
         size_t which = 0;
-        while (which < chains.size() && !undoChain(chains[which], piece, repaired[i]))
+        while (which < undoers.size() && !undoers[which].appendUndone(piece, undone))
             ++which;
-        if (which < chains.size()) {
+        if (which < undoers.size()) {
             ++usedBy[which];
+            changed[i] = 1;
             // Repaired text that reads this well needs no comparison with the garbled one,
             // which reads worse by far: its margin over the bar stands for the gain.
-            const Plausibility after = scorer.score(repaired[i]);
+            const Plausibility after = scorer.score(QStringView(undone).sliced(at[i]));
             if (after.nonAscii >= kClearNonAscii && after.total >= kClearlyPlausible * after.nonAscii) {
                 gain[i] = after.total - tuning_.minPlausibility * after.nonAscii;
                 continue;
@@ -603,6 +831,7 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
             gain[i] = after.total - scorer.score(piece).total;
             continue;
         }
+        undone += piece;
         const Plausibility identity = scorer.score(piece);
         gain[i] = kForbidden;
         qsizetype failures = 0;
@@ -614,6 +843,7 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
                 lossy = true;
         }
     }
+    at[n] = undone.size();
     if (lossy) {
         result.outcome = GarbleOutcome::NotUndoable;
         result.chain = chain;
@@ -656,35 +886,48 @@ GarbleRepairResult GarbleRepairer::repair(QStringView text) const
             continue;
         }
         size_t j = i;
-        qsizetype bytes = 0;
         size_t inRun = 0;
         while (j < n && label[j]) {
-            bytes += utf8Size(body.sliced(segs[j].start, segs[j].length));
             inRun += segs[j].high;
             ++j;
         }
-        if (bytes < tuning_.minRunBytes && inRun < repairable)
-            std::fill(label.begin() + qsizetype(i), label.begin() + qsizetype(j), 0);
+        if (inRun < repairable) {
+            qsizetype bytes = 0;
+            for (size_t k = i; k < j && bytes < tuning_.minRunBytes; ++k)
+                bytes += utf8Size(body.sliced(segs[k].start, segs[k].length));
+            if (bytes < tuning_.minRunBytes)
+                std::fill(label.begin() + qsizetype(i), label.begin() + qsizetype(j), 0);
+        }
         i = j;
     }
 
-    QString out;
-    out.reserve(text.size());
-    out += text.first(offset);
+    bool whole = true;  // every segment undone is repaired
     for (size_t i = 0; i < n; ++i) {
-        const Segment& s = segs[i];
-        if (label[i] && s.high) {
-            out += repaired[i];
+        if (!changed[i])
+            continue;
+        if (label[i])
             ++result.repairedLines;
-        } else {
-            out += body.sliced(s.start, s.length);
-            result.keptLines += s.high;
-        }
+        else
+            whole = false;
     }
+    for (size_t i = 0; i < n; ++i)
+        result.keptLines += segs[i].high && !(label[i] && changed[i]);
     if (result.repairedLines == 0)
         return result;
+    if (!whole) {
+        QString out;
+        out.reserve(text.size());
+        out += text.first(offset);
+        for (size_t i = 0; i < n; ++i) {
+            if (label[i] && changed[i])
+                out += QStringView(undone).sliced(at[i], at[i + 1] - at[i]);
+            else
+                out += body.sliced(segs[i].start, segs[i].length);
+        }
+        undone = std::move(out);
+    }
     result.outcome = GarbleOutcome::Repaired;
-    result.text = std::move(out);
+    result.text = std::move(undone);
     result.chain = chains[size_t(std::max_element(usedBy.begin(), usedBy.end()) - usedBy.begin())];
     return result;
 }

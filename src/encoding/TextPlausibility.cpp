@@ -96,10 +96,12 @@ bool isSignKind(quint8 kind)
     return kind == CommonSign || kind == OtherSymbol || kind == Junk;
 }
 
+constexpr unsigned kLetterKinds = (1u << AsciiLetter) | (1u << CyrillicLetter) | (1u << LatinLetter)
+    | (1u << OtherLetter) | (1u << Transparent);
+
 bool isLetterKind(quint8 kind)
 {
-    return kind == AsciiLetter || kind == CyrillicLetter || kind == LatinLetter || kind == OtherLetter
-        || kind == Transparent;
+    return (kLetterKinds >> kind) & 1u;
 }
 
 qint32 uniformBase(const BigramModel& model)
@@ -132,6 +134,7 @@ PlausibilityScorer::PlausibilityScorer(std::vector<std::shared_ptr<const BigramM
         }
         table->junk = m->junkCost();
         table->caseCost = m->caseCost();
+        buildFlat(*table);
         tables_.push_back(std::move(table));
     }
     if (latinModel)
@@ -232,6 +235,103 @@ qint64 PlausibilityScorer::latinRun(QStringView run) const
     return total;
 }
 
+namespace {
+
+// The states of the flat scorer: the character's kind, and for a common sign whether a letter
+// stands before it; Cyrillic letters are states of their own (kFirstLetter + class, capitals
+// after the small letters). kEscape: a character the flat scorer leaves to the full one.
+enum FlatState : quint8 { kBoundary, kAsciiLetterState, kSign, kSignAfterLetter, kJoiner, kEscape, kFirstLetter };
+constexpr qsizetype kFlatEnd = kCyrillicEnd;
+constexpr qint32 kEscapeStep = std::numeric_limits<qint32>::min();
+
+}  // namespace
+
+void PlausibilityScorer::buildFlat(CyrillicTable& t) const
+{
+    const auto& kinds = charKinds();
+    const int classes = t.classes;
+    t.states = kFirstLetter + 2 * classes;
+    t.state.assign(kFlatEnd, kEscape);
+    for (int c = 0; c < kFlatEnd; ++c) {
+        const quint8 kind = kinds[size_t(c)];
+        if (kind == AsciiOther)
+            t.state[size_t(c)] = kBoundary;
+        else if (kind == AsciiLetter)
+            t.state[size_t(c)] = kAsciiLetterState;
+        else if (kind == CommonSign)
+            t.state[size_t(c)] = isWordJoiner(char16_t(c)) ? kJoiner : kSign;
+        else if (kind == CyrillicLetter) {
+            const int k = t.cls[size_t(c - kCyrillicStart)];
+            t.state[size_t(c)] = quint8(kFirstLetter + (k < 0 ? classes - k : k));
+        }
+    }
+    auto isCyrillic = [&](int s) { return s >= kFirstLetter; };
+    auto classOf = [&](int s) { return (s - kFirstLetter) % classes; };
+    auto isCapital = [&](int s) { return s >= kFirstLetter + classes; };
+    auto isSign = [](int s) { return s == kSign || s == kSignAfterLetter || s == kJoiner; };
+    auto isLetter = [&](int s) { return s == kAsciiLetterState || isCyrillic(s); };
+    t.step.assign(size_t(t.states) * size_t(t.states), 0);
+    for (int p = 0; p < t.states; ++p) {
+        for (int q = 0; q < t.states; ++q) {
+            qint32& cost = t.step[size_t(p) * size_t(t.states) + size_t(q)];
+            // a word mixing scripts, or anything the flat scorer does not know
+            if (p == kEscape || q == kEscape || (p == kAsciiLetterState && isCyrillic(q))
+                || (isCyrillic(p) && q == kAsciiLetterState)) {
+                cost = kEscapeStep;
+                continue;
+            }
+            if (isCyrillic(p) && isCyrillic(q)) {
+                const bool previousSmall = classOf(p) != 0 && !isCapital(p);
+                cost += t.gain[size_t(classOf(p) * classes + classOf(q))]
+                    + (isCapital(q) && previousSmall ? t.caseCost : 0);
+            } else if (isCyrillic(p)) {
+                cost += t.gain[size_t(classOf(p) * classes)];  // the end of a word
+            } else if (isCyrillic(q)) {
+                cost += t.gain[size_t(classOf(q))];  // the start of one
+            }
+            if (isCyrillic(q) && classOf(q) == 0)
+                cost += t.junk;
+            if (isSign(q))
+                cost += costs_.commonSign;
+            if (p == kSignAfterLetter && isLetter(q))
+                cost += costs_.signInsideWord;
+        }
+    }
+}
+
+// The score of a text of ASCII, Cyrillic letters and common signs in one pass, equal to what
+// the full scorer gives with this one model; empty when the text holds anything else.
+std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t, QStringView text) const
+{
+    const auto& kinds = charKinds();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    const quint8* stateOf = t.state.data();
+    const qint32* step = t.step.data();
+    const int states = t.states;
+    qint64 total = 0;
+    qint32 nonAscii = 0;
+    int previous = kBoundary;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        int state;
+        if (c < kFlatEnd)
+            state = stateOf[c];
+        else
+            state = kinds[c] != CommonSign ? kEscape : isWordJoiner(c) ? kJoiner : kSign;
+        state += state == kSign && (previous == kAsciiLetterState || previous >= kFirstLetter);
+        const qint32 cost = step[previous * states + state];
+        if (cost == kEscapeStep) [[unlikely]]
+            return std::nullopt;
+        total += cost;
+        nonAscii += c >= 0x80;
+        previous = state;
+    }
+    if (previous >= kFirstLetter)
+        total += step[previous * states + kBoundary];
+    return Plausibility{total, nonAscii};
+}
+
 Plausibility PlausibilityScorer::score(QStringView text) const
 {
     const auto& kinds = charKinds();
@@ -239,6 +339,17 @@ Plausibility PlausibilityScorer::score(QStringView text) const
     const qsizetype n = text.size();
     const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
     auto letterAt = [&](qsizetype i) { return i >= 0 && i < n && isLetterKind(kinds[s[i]]); };
+    // With one Cyrillic model (a focused scorer) a word's transitions are summed as it is read.
+    const CyrillicTable* single = tables_.size() == 1 ? tables_.front().get() : nullptr;
+    if (single) {
+        if (const std::optional<Plausibility> flat = flatScore(*single, text))
+            return *flat;
+    }
+    const qint8* cls = single ? single->cls.data() : nullptr;
+    const qint32* gain = single ? single->gain.data() : nullptr;
+    const int classes = single ? single->classes : 0;
+    const qint32 junk = single ? single->junk : 0;
+    const qint32 caseCost = single ? single->caseCost : 0;
     qsizetype i = 0;
     while (i < n) {
         const char16_t c = s[i];
@@ -249,30 +360,42 @@ Plausibility PlausibilityScorer::score(QStringView text) const
         }
         if (isLetterKind(kind)) {
             qsizetype end = i;
-            bool cyrillic = false, latin = false, ascii = false, other = false;
+            unsigned seen = 0;  // the kinds met, one bit each
             int nonAsciiLetters = 0;
-            while (end < n && isLetterKind(kinds[s[end]])) {
-                switch (kinds[s[end]]) {
-                case AsciiLetter: ascii = true; break;
-                case CyrillicLetter: cyrillic = true; break;
-                case LatinLetter: latin = true; break;
-                case OtherLetter: other = true; break;
-                default: break;
+            qint64 cyrillicTotal = 0;
+            int previous = 0;
+            bool previousLower = false;
+            for (; end < n; ++end) {
+                const char16_t d = s[end];
+                const quint8 k = kinds[d];
+                if (!((kLetterKinds >> k) & 1u))
+                    break;
+                seen |= 1u << k;
+                nonAsciiLetters += d >= 0x80;
+                if (cls && char16_t(d - kCyrillicStart) < char16_t(kCyrillicEnd - kCyrillicStart)) {
+                    const int signedClass = cls[d - kCyrillicStart];
+                    const bool upper = signedClass < 0;
+                    const int cl = upper ? -signedClass : signedClass;
+                    cyrillicTotal += gain[previous * classes + cl] + (cl == 0 ? junk : 0)
+                        + (upper && previousLower ? caseCost : 0);
+                    previous = cl;
+                    previousLower = cl != 0 && !upper;
                 }
-                nonAsciiLetters += s[end] >= 0x80;
-                ++end;
             }
-            const QStringView run = text.sliced(i, end - i);
             if (nonAsciiLetters > 0) {
+                const bool cyrillic = seen & (1u << CyrillicLetter);
+                const bool latinOrAscii = seen & ((1u << LatinLetter) | (1u << AsciiLetter));
                 result.nonAscii += nonAsciiLetters;
-                if (other)
+                if (seen & (1u << OtherLetter))
                     result.total += qint64(costs_.otherScriptLetter) * nonAsciiLetters;
-                else if (cyrillic && (latin || ascii))
+                else if (cyrillic && latinOrAscii)
                     result.total += qint64(costs_.mixedScriptLetter) * nonAsciiLetters;
+                else if (cyrillic && single)
+                    result.total += cyrillicTotal + gain[previous * classes];
                 else if (cyrillic)
-                    result.total += cyrillic_.empty() ? 0 : cyrillicRun(run);
+                    result.total += cyrillic_.empty() ? 0 : cyrillicRun(text.sliced(i, end - i));
                 else
-                    result.total += latinRun(run);
+                    result.total += latinRun(text.sliced(i, end - i));
             }
             i = end;
             continue;

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tessaron::encoding {
@@ -60,7 +61,15 @@ private:
         int classes = 0;
         qint32 junk = 0;
         qint32 caseCost = 0;
+        // The same model with the costs of plain text folded in, for text made of ASCII,
+        // Cyrillic letters and common signs only: each character is a state, and the score is
+        // the sum of the costs of going from state to state (see flatScore).
+        std::vector<quint8> state;  // of U+0000..U+052F
+        std::vector<qint32> step;   // states × states
+        int states = 0;
     };
+    std::optional<Plausibility> flatScore(const CyrillicTable& table, QStringView text) const;
+    void buildFlat(CyrillicTable& table) const;
     qint64 cyrillicRun(QStringView run) const;
     qint64 latinRun(QStringView run) const;
 
