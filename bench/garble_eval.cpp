@@ -80,6 +80,14 @@ int main(int argc, char** argv)
             tuning.costs.boxNextToLetter = qint32(number);
         else if (key == QLatin1String("--mixed-script"))
             tuning.costs.mixedScriptLetter = qint32(number);
+        else if (key == QLatin1String("--lone-letter"))
+            tuning.costs.loneLetter = qint32(number);
+        else if (key == QLatin1String("--letter-repeat"))
+            tuning.costs.letterRepeat = qint32(number);
+        else if (key == QLatin1String("--sign-pair"))
+            tuning.costs.signPair = qint32(number);
+        else if (key == QLatin1String("--box-mismatch"))
+            tuning.costs.boxMismatch = qint32(number);
         else {
             std::fprintf(stderr, "bench_garble_eval: unknown option %s\n", qPrintable(key));
             return 2;

@@ -9,12 +9,14 @@ own codecs and Windows' rule for undefined bytes (independent of the C++ code un
 runs build/bin/bench_garble_eval over them. Reports:
   - garbled pieces (Russian, Ukrainian, Bulgarian; 200 per chain, size and language unless the
     text has too few pieces the chain can garble exactly): share restored exactly;
-  - clean pieces (the same languages, English, German, Spanish, Italian, CP866 box drawing,
-    mixed Russian and Western text, program code with Russian comments): share changed;
+  - clean pieces (the same languages, English, German, Spanish, Italian, French, Portuguese,
+    CP866 box drawing, mixed Russian and Western text, program code with Russian comments;
+    three times as many per category and size as garbled ones per chain): share changed;
   - mixed texts (clean line runs and garbled line runs of at least 64 bytes): share restored
     exactly; lossy garbling: share left unchanged.
 
-Usage: bench/garble/evaluate.py [--build build] [--split test|dev] [--per N] [--set name=value ...]
+Usage: bench/garble/evaluate.py [--build build] [--split test|dev] [--per N] [--clean-per N]
+                                [--set name=value ...]
 """
 import argparse
 import base64
@@ -36,7 +38,8 @@ NAMES = {65001: 'UTF-8', 20866: 'KOI8-R', 21866: 'KOI8-U', 28591: 'Latin-1', 285
          10007: 'MacCyrillic'}
 SIZES = [64, 256, 1024, 8192]
 LANGUAGES = ['ru', 'uk', 'bg']
-CLEAN = ['ru', 'uk', 'bg', 'en', 'de', 'es', 'it', 'box', 'mixed', 'code']
+WESTERN = ['de', 'es', 'it', 'fr', 'pt']
+CLEAN = ['ru', 'uk', 'bg', 'en'] + WESTERN + ['box', 'mixed', 'code']
 
 
 def name(cp):
@@ -157,14 +160,18 @@ def piece(text, size, rng):
 
 
 def box_text(words, size, rng):
-    """CP866-style pseudographics: framed tables and shaded bars around Russian words."""
+    """CP866-style pseudographics around Russian words: framed tables (single, double and mixed
+    lines), shaded bars and progress bars, block art, and lists with CP866's bullets."""
     lines = []
     total = 0
     while total < size * 2:
-        kind = rng.randrange(3)
+        kind = rng.randrange(7)
         width = rng.randrange(8, 20)
-        if kind == 0:
-            h, v, corners = ('─', '│', '┌┐└┘├┤┬┴┼') if rng.random() < 0.5 else ('═', '║', '╔╗╚╝╠╣╦╩╬')
+        if kind in (0, 3):
+            if kind == 0:
+                h, v, corners = ('─', '│', '┌┐└┘├┤┬┴┼') if rng.random() < 0.5 else ('═', '║', '╔╗╚╝╠╣╦╩╬')
+            else:
+                h, v, corners = ('═', '│', '╒╕╘╛╞╡╤╧╪') if rng.random() < 0.5 else ('─', '║', '╓╖╙╜╟╢╥╨╫')
             cols = rng.randrange(2, 4)
             top = corners[0] + corners[6].join([h * width] * cols) + corners[1]
             mid = corners[4] + corners[8].join([h * width] * cols) + corners[5]
@@ -179,9 +186,23 @@ def box_text(words, size, rng):
         elif kind == 1:
             word = rng.choice(words)
             lines.append(word.ljust(14) + rng.choice('█▓▒░') * rng.randrange(1, 30) + ' %d%%' % rng.randrange(100))
-        else:
+        elif kind == 2:
             lines.append(rng.choice('░▒▓') * width)
             lines.append(' ' + ' '.join(rng.choice(words) for _ in range(rng.randrange(2, 6))))
+        elif kind == 4:
+            done = rng.randrange(0, 24)
+            full, empty = rng.choice([('▓', '░'), ('█', '░'), ('█', ' '), ('■', '∙'), ('▒', '░')])
+            bar = full * done + empty * (24 - done)
+            word = rng.choice(words)
+            lines.append(rng.choice([word + ': ' + bar, word + bar, '[' + bar + '] ' + word, word + ' ' + bar])
+                         + ' %d%%' % (done * 100 // 24))
+        elif kind == 5:
+            for _ in range(rng.randrange(2, 5)):
+                lines.append(''.join(rng.choice('▄▀█▌▐  ') for _ in range(width * 2)) + ' ' + rng.choice(words))
+        else:
+            bullet = rng.choice(['■ ', '∙ ', '· ', '√ ', '° ', '¤ ', '№ %d ' % rng.randrange(1, 50)])
+            for _ in range(rng.randrange(2, 6)):
+                lines.append(bullet + ' '.join(rng.choice(words) for _ in range(rng.randrange(1, 5))))
         total = sum(len(line.encode()) + 1 for line in lines)
     return '\n'.join(lines) + '\n'
 
@@ -221,9 +242,9 @@ def code_text(code, ru, rng):
     return '\n'.join(out)
 
 
-def make_set(split, per, seed):
+def make_set(split, per, seed, clean_per):
     rng = random.Random('garble-%s-%d' % (split, seed))
-    texts = {n: halves(load(n))[split] for n in ['ru', 'uk', 'bg', 'en', 'de', 'es', 'it', 'code']}
+    texts = {n: halves(load(n))[split] for n in ['ru', 'uk', 'bg', 'en'] + WESTERN + ['code']}
     records = []  # (id, group, input, expected, kind, label, size)
 
     def add(kind, label, size, group, inp, expected):
@@ -275,14 +296,14 @@ def make_set(split, per, seed):
 
     # clean pieces
     words = [w for w in texts['ru'].split() if w.isalpha() and len(w) > 3]
-    western = [texts[n] for n in ('de', 'es', 'it')]
+    western = [texts[n] for n in WESTERN]
     mixed = mixed_clean_text(texts['ru'], western + [texts['en']], rng)
     code = code_text(texts['code'], texts['ru'], rng)
     for category in CLEAN:
         for size in SIZES:
             got = 0
-            for _ in range(per * 40):
-                if got == per:
+            for _ in range(clean_per * 40):
+                if got == clean_per:
                     break
                 if category == 'box':
                     p = piece(box_text(words, size, rng), size, rng)
@@ -436,13 +457,15 @@ def main():
     parser.add_argument('--build', default=os.path.join(ROOT, 'build'))
     parser.add_argument('--split', default='test', choices=['dev', 'test'])
     parser.add_argument('--per', type=int, default=200, help='pieces per chain, size and language')
+    parser.add_argument('--clean-per', type=int, default=0,
+                        help='clean pieces per category and size (default: three times --per)')
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--set', action='append', default=[], help='a tuning option of bench_garble_eval')
     parser.add_argument('--show', type=int, default=0, help='print this many failures of each kind')
     parser.add_argument('--only', default='', help='show only failures of this chain or category')
     parser.add_argument('--dump', default='', help='write the inputs of the failures shown into this folder')
     args = parser.parse_args()
-    records, counts = make_set(args.split, args.per, args.seed)
+    records, counts = make_set(args.split, args.per, args.seed, args.clean_per or 3 * args.per)
     results = run(records, args.build, args.set)
     examples, failures = report(records, counts, results, args.split)
     examples = [r for r in examples if args.only in r[5]][:args.show]

@@ -6,7 +6,8 @@ None of these texts trains a letter-pair model: the Cyrillic models learn from m
 manpages-uk and hunspell word lists, the Latin model from the German, French, Spanish, Italian,
 Portuguese and Dutch manual pages.
 
-Usage: bench/garble/extract_sources.py   (downloads the packages with apt-get download)
+Usage: bench/garble/extract_sources.py [NAME ...]   (downloads the packages with apt-get download;
+       NAME: only these sources, e.g. fr pt)
 """
 import glob
 import html.parser
@@ -20,9 +21,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools'))
 import encoding_corpus as ec  # noqa: E402
 
-PACKAGES = ['doublecmd-help-ru', 'doublecmd-help-uk', 'postgresql-15', 'fortunes-bg', 'fortunes-min',
-            'fortunes-de', 'fortunes-es', 'fortunes-it', 'libpython3.11-minimal',
-            'libpython3.11-stdlib']
+PACKAGES = {'ru': ['doublecmd-help-ru'], 'uk': ['doublecmd-help-uk', 'postgresql-15'], 'bg': ['fortunes-bg'],
+            'en': ['fortunes-min'], 'de': ['fortunes-de'], 'es': ['fortunes-es'], 'it': ['fortunes-it'],
+            'fr': ['aptitude-doc-fr'], 'pt': ['fortunes-br'],
+            'code': ['libpython3.11-minimal', 'libpython3.11-stdlib']}
+WESTERN = ('de', 'es', 'it', 'fr', 'pt')
 LIMIT = 260_000  # characters of each source at most
 WESTERN_LIMIT = 120_000  # the Western European texts serve only the clean checks
 CODE_FILES = ['textwrap.py', 'shlex.py', 'getopt.py', 'fnmatch.py']
@@ -58,8 +61,9 @@ def cyrillic_share(line):
     return sum(1 for c in letters if '\u0400' <= c <= '\u04ff') / max(1, len(letters))
 
 
-def html_paragraphs(files):
-    """Lines of running text of the pages that are mostly Cyrillic, blank lines between pages."""
+def html_paragraphs(files, cyrillic=True):
+    """Lines of running text of the pages (mostly Cyrillic ones unless `cyrillic` is false),
+    blank lines between pages."""
     out = []
     for name in files:
         parser = HtmlText()
@@ -67,7 +71,7 @@ def html_paragraphs(files):
             parser.feed(f.read())
         for line in ''.join(parser.out).splitlines():
             line = re.sub(r'\s+', ' ', line).strip()
-            if len(line) >= 20 and cyrillic_share(line) >= 0.6:
+            if len(line) >= 20 and (not cyrillic or cyrillic_share(line) >= 0.6):
                 out.append(line)
         out.append('')
     return '\n'.join(out)
@@ -96,9 +100,14 @@ def cut(text, limit=LIMIT):
 
 
 def main():
+    names = sys.argv[1:] or list(PACKAGES)
+    unknown = [n for n in names if n not in PACKAGES]
+    if unknown:
+        sys.exit('unknown source: ' + ', '.join(unknown))
     work = tempfile.mkdtemp(prefix='tessaron-garble-sources-')
     os.chmod(work, 0o755)
-    subprocess.run(["apt-get", "download"] + PACKAGES, cwd=work, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["apt-get", "download"] + sorted({p for n in names for p in PACKAGES[n]}), cwd=work, check=True,
+                   stdout=subprocess.DEVNULL)
     root = os.path.join(work, 'root')
     for deb in glob.glob(os.path.join(work, '*.deb')):
         subprocess.run(['dpkg-deb', '-x', deb, root], check=True)
@@ -106,20 +115,23 @@ def main():
     mo = os.path.join(root, 'usr/share/locale/uk/LC_MESSAGES/postgres-15.mo')
     games = os.path.join(root, 'usr/share/games/fortunes')
     sources = {
-        'ru': html_paragraphs(sorted(glob.glob(os.path.join(doc, 'ru', '*.html')))),
-        'uk': html_paragraphs(sorted(glob.glob(os.path.join(doc, 'uk', '*.html'))))
+        'ru': lambda: html_paragraphs(sorted(glob.glob(os.path.join(doc, 'ru', '*.html')))),
+        'uk': lambda: html_paragraphs(sorted(glob.glob(os.path.join(doc, 'uk', '*.html'))))
               + '\n\n' + '\n'.join(s for s in ec.mo_strings(mo) if len(s) >= 40 and cyrillic_share(s) >= 0.6),
-        'bg': fortunes(glob.glob(os.path.join(games, 'bg', '*'))),
-        'en': fortunes([os.path.join(games, n) for n in ('fortunes', 'literature', 'riddles')]),
-        'de': fortunes(glob.glob(os.path.join(games, 'de', '*'))),
-        'es': fortunes(glob.glob(os.path.join(games, 'es', '*.fortunes'))),
-        'it': fortunes(glob.glob(os.path.join(games, 'it', '*'))),
-        'code': '\n'.join(open(os.path.join(root, 'usr/lib/python3.11', n), encoding='utf-8').read()
-                          for n in CODE_FILES),
+        'bg': lambda: fortunes(glob.glob(os.path.join(games, 'bg', '*'))),
+        'en': lambda: fortunes([os.path.join(games, n) for n in ('fortunes', 'literature', 'riddles')]),
+        'de': lambda: fortunes(glob.glob(os.path.join(games, 'de', '*'))),
+        'es': lambda: fortunes(glob.glob(os.path.join(games, 'es', '*.fortunes'))),
+        'it': lambda: fortunes(glob.glob(os.path.join(games, 'it', '*'))),
+        'fr': lambda: html_paragraphs(sorted(glob.glob(os.path.join(root, 'usr/share/doc/aptitude/html/fr/*.html'))),
+                                      cyrillic=False),
+        'pt': lambda: fortunes([os.path.join(games, 'brasil')]),
+        'code': lambda: '\n'.join(open(os.path.join(root, 'usr/lib/python3.11', n), encoding='utf-8').read()
+                                  for n in CODE_FILES),
     }
     os.makedirs(os.path.join(HERE, 'sources'), exist_ok=True)
-    for name, text in sources.items():
-        text = cut(re.sub(r'\n{3,}', '\n\n', text), WESTERN_LIMIT if name in ('de', 'es', 'it') else LIMIT)
+    for name in names:
+        text = cut(re.sub(r'\n{3,}', '\n\n', sources[name]()), WESTERN_LIMIT if name in WESTERN else LIMIT)
         with open(os.path.join(HERE, 'sources', name + '.txt'), 'w', encoding='utf-8', newline='\n') as f:
             f.write(text)
         print('%s: %d characters' % (name, len(text)), file=sys.stderr)

@@ -48,8 +48,8 @@ const std::array<quint8, 65536>& charKinds()
                 kind = Junk;
             } else if (QChar::isMark(u)) {
                 kind = Transparent;
-            } else if (c >= 0x2500 && c <= 0x259F) {
-                kind = BoxDrawing;
+            } else if (c >= 0x2500 && c <= 0x25FF) {
+                kind = BoxDrawing;  // and the geometric shapes of pseudographics (■ ▲ ►)
             } else if (QChar::isLetter(u) && c != 0xAA && c != 0xBA && c != 0xB5) {
                 if (c >= 0x0400 && c <= 0x052F)
                     kind = CyrillicLetter;
@@ -172,7 +172,7 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
         const qint32* gain = t.gain.data();
         const qint8* cls = t.cls.data();
         qint64 total = 0;
-        int previous = 0;
+        int previous = 0, beforePrevious = 0;
         bool previousLower = false;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
@@ -186,6 +186,9 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
             total += gain[previous * t.classes + cl];
             if (upper && previousLower)
                 total += t.caseCost;
+            if (cl != 0 && cl == previous && cl == beforePrevious)
+                total += costs_.letterRepeat;
+            beforePrevious = previous;
             previous = cl;
             previousLower = cl != 0 && !upper;
         }
@@ -206,6 +209,7 @@ qint64 PlausibilityScorer::latinRun(QStringView run) const
     qint64 total = 0;
     int previous = 0;
     bool previousHigh = false, previousLower = false;
+    char16_t previousFolded = 0, beforePreviousFolded = 0;
     for (QChar ch : run) {
         const char16_t c = ch.unicode();
         const quint8 kind = kinds[c];
@@ -214,13 +218,18 @@ qint64 PlausibilityScorer::latinRun(QStringView run) const
         const bool high = kind == LatinLetter;
         bool upper = false;
         int cls = 0;
+        const char16_t folded = QChar::toLower(c);
         if (high) {
             cls = model.letterClass(c, &upper);
             if (cls == 0)
                 total += model.junkCost();
+            if (folded == previousFolded && folded == beforePreviousFolded)
+                total += costs_.letterRepeat;
         } else {
             upper = c < 'a';
         }
+        beforePreviousFolded = previousFolded;
+        previousFolded = folded;
         if (high || previousHigh) {
             total += model.transition(previous, cls) - latin_.base;
             if (upper && previousLower)
@@ -270,6 +279,13 @@ void PlausibilityScorer::buildFlat(CyrillicTable& t) const
     auto isCapital = [&](int s) { return s >= kFirstLetter + classes; };
     auto isSign = [](int s) { return s == kSign || s == kSignAfterLetter || s == kJoiner; };
     auto isLetter = [&](int s) { return s == kAsciiLetterState || isCyrillic(s); };
+    t.letter.assign(size_t(t.states), -1);
+    t.sign.assign(size_t(t.states), 0);
+    for (int q = 0; q < t.states; ++q) {
+        if (isCyrillic(q))
+            t.letter[size_t(q)] = qint8(classOf(q));
+        t.sign[size_t(q)] = isSign(q);
+    }
     t.step.assign(size_t(t.states) * size_t(t.states), 0);
     for (int p = 0; p < t.states; ++p) {
         for (int q = 0; q < t.states; ++q) {
@@ -308,10 +324,13 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     const qsizetype n = text.size();
     const quint8* stateOf = t.state.data();
     const qint32* step = t.step.data();
+    const qint8* letter = t.letter.data();
+    const quint8* sign = t.sign.data();
     const int states = t.states;
+    const qint32 loneLetter = costs_.loneLetter, letterRepeat = costs_.letterRepeat;
     qint64 total = 0;
     qint32 nonAscii = 0;
-    int previous = kBoundary;
+    int previous = kBoundary, beforePrevious = kBoundary;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         int state;
@@ -324,7 +343,11 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
         if (cost == kEscapeStep) [[unlikely]]
             return std::nullopt;
         total += cost;
+        const int cl = letter[state];
+        total += cl > 0 && cl == letter[previous] && cl == letter[beforePrevious] ? letterRepeat : 0;
+        total += sign[state] && sign[beforePrevious] && letter[previous] >= 0 ? loneLetter : 0;
         nonAscii += c >= 0x80;
+        beforePrevious = previous;
         previous = state;
     }
     if (previous >= kFirstLetter)
@@ -363,7 +386,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
             unsigned seen = 0;  // the kinds met, one bit each
             int nonAsciiLetters = 0;
             qint64 cyrillicTotal = 0;
-            int previous = 0;
+            int previous = 0, beforePrevious = 0;
             bool previousLower = false;
             for (; end < n; ++end) {
                 const char16_t d = s[end];
@@ -377,11 +400,16 @@ Plausibility PlausibilityScorer::score(QStringView text) const
                     const bool upper = signedClass < 0;
                     const int cl = upper ? -signedClass : signedClass;
                     cyrillicTotal += gain[previous * classes + cl] + (cl == 0 ? junk : 0)
-                        + (upper && previousLower ? caseCost : 0);
+                        + (upper && previousLower ? caseCost : 0)
+                        + (cl != 0 && cl == previous && cl == beforePrevious ? costs_.letterRepeat : 0);
+                    beforePrevious = previous;
                     previous = cl;
                     previousLower = cl != 0 && !upper;
                 }
             }
+            if (end - i == 1 && c >= 0x80 && kind != Transparent && i > 0 && end < n && isSignKind(kinds[s[i - 1]])
+                && isSignKind(kinds[s[end]]))
+                result.total += costs_.loneLetter;
             if (nonAsciiLetters > 0) {
                 const bool cyrillic = seen & (1u << CyrillicLetter);
                 const bool latinOrAscii = seen & ((1u << LatinLetter) | (1u << AsciiLetter));
@@ -401,15 +429,18 @@ Plausibility PlausibilityScorer::score(QStringView text) const
             continue;
         }
         ++result.nonAscii;
+        // A symbol repeated is a rule or a bar ("∙∙∙∙", "¤¤¤"): it costs once.
+        const bool repeated = kind == OtherSymbol && i > 0 && s[i - 1] == c;
         if (isSignKind(kind)) {
             if (letterAt(i - 1) && letterAt(i + 1) && !isWordJoiner(c))
                 result.total += costs_.signInsideWord;
-            if (i > 0 && isSignKind(kinds[s[i - 1]]) && !(kind == CommonSign && kinds[s[i - 1]] == CommonSign))
+            if (i > 0 && isSignKind(kinds[s[i - 1]]) && !(kind == CommonSign && kinds[s[i - 1]] == CommonSign)
+                && !repeated)
                 result.total += costs_.signPair;
         }
         switch (kind) {
         case CommonSign: result.total += costs_.commonSign; break;
-        case OtherSymbol: result.total += costs_.otherSymbol; break;
+        case OtherSymbol: result.total += repeated ? 0 : costs_.otherSymbol; break;
         case Junk: result.total += costs_.control; break;
         case BoxDrawing:
             result.total += qint64(costs_.boxNextToLetter) * (int(letterAt(i - 1)) + int(letterAt(i + 1)));

@@ -16,15 +16,21 @@ class BigramModel;
 // Costs of what the models do not score, in the models' unit (100 × ln of a probability).
 struct PlausibilityCosts {
     qint32 commonSign = 0;          // « » — – “ ” „ ‘ ’ … № ° • · NBSP © ® ™ € § ±
-    qint32 otherSymbol = -300;      // any other sign (¤ ¦ ¬ ¶ † ‡ ‰ ƒ ˆ ˜ superscripts, math)
+    qint32 otherSymbol = -300;      // any other sign (¤ ¦ ¬ ¶ † ‡ ‰ ƒ ˆ ˜ superscripts, math),
+                                    // once for a run of the same sign
     qint32 control = -1000;         // C1 controls, U+FFFD, private use, unassigned
     qint32 boxNextToLetter = -300;  // a box-drawing character touching a letter
     qint32 mixedScriptLetter = -500;  // each non-ASCII letter of a word mixing Cyrillic and Latin
     qint32 otherScriptLetter = -600;  // each letter of a script no model covers (Greek, ...)
     qint32 signInsideWord = -800;   // a sign with letters on both sides (apostrophes excepted)
     qint32 signPair = -400;         // a sign right after another, unless both are common signs
+                                    // or it is the same sign again
     qint32 boxMismatch = -300;      // box drawing that does not join: two different corners or
                                     // junctions side by side, or a line beside a shade or block
+    qint32 loneLetter = -400;       // a word of one letter above ASCII with signs right before
+                                    // and after it ("’С’", "‚Р°")
+    qint32 letterRepeat = -400;     // each letter above ASCII that is the third or later of
+                                    // the same letter in a row ("ННННН", "ÍÍÍÍ")
 };
 
 struct Plausibility {
@@ -66,6 +72,8 @@ private:
         // the sum of the costs of going from state to state (see flatScore).
         std::vector<quint8> state;  // of U+0000..U+052F
         std::vector<qint32> step;   // states × states
+        std::vector<qint8> letter;  // of each state: the class of a Cyrillic letter, or -1
+        std::vector<quint8> sign;   // of each state: 1 for a sign
         int states = 0;
     };
     std::optional<Plausibility> flatScore(const CyrillicTable& table, QStringView text) const;

@@ -156,6 +156,14 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
                                 "    if (!path) return -1;  // нет имени\n    puts(\"Файл сохранён\");\n"
                                 "    return 0;\n}\n")},
         {"a lone word", QStringLiteral("à")},
+        // shades that a wrong reading turns into a long word of one letter repeated, or into
+        // one-letter words between signs
+        {"bars of full blocks", QStringLiteral("которая       ░░░░░░░░░░░░░░░░ 0%\nгрупп         ███████████████████████████ 92%\n"
+                                               "открывает     ▓▓▓▓▓▓▓▓▓▓ 84%\n")},
+        {"progress bars of CP866 signs", QStringLiteral("[■■■∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙] языке 12%\n"
+                                                        "переноса: ■■■■■■■■■■■■■∙∙∙∙∙∙∙∙∙∙∙ 54%\n")},
+        {"a bar after a word", QStringLiteral("║ мыши              ║ значков           ║\n"
+                                              "GETFILECOMPRESSEDSIZE░░░░░░░░░░░░░░░ 70%\n")},
     };
     for (const Case& c : cases) {
         const GarbleRepairResult result = russianRepairer().repair(c.text);
