@@ -62,6 +62,8 @@ int main(int argc, char** argv)
             tuning.gainPerChar = number;
         else if (key == QLatin1String("--min-plausibility"))
             tuning.minPlausibility = number;
+        else if (key == QLatin1String("--suspect-below"))
+            tuning.suspectBelow = number;
         else if (key == QLatin1String("--second-step-gain"))
             tuning.secondStepGain = number;
         else if (key == QLatin1String("--switch-penalty"))

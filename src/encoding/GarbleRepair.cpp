@@ -611,7 +611,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
     std::vector<size_t> order;
     for (size_t i = 0; i < segments.size(); ++i) {
         const Plausibility& p = segments[i].identity;
-        if (segments[i].scored && p.nonAscii > 0 && p.total < tuning_.minPlausibility * p.nonAscii)
+        if (segments[i].scored && p.nonAscii > 0 && p.total < tuning_.suspectBelow * p.nonAscii)
             order.push_back(i);
     }
     if (order.empty())

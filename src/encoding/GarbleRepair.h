@@ -47,6 +47,10 @@ struct GarbleRepairTuning {
     qint64 gainPerChar = 60;
     // ... and when the repaired sample reads at least this well per character above ASCII.
     qint64 minPlausibility = 0;
+    // Segments that read worse than this per character above ASCII are suspects, among which
+    // the chain is searched (clean text reads about 110; text garbled twice by single-byte
+    // readings may read 10 to 40).
+    qint64 suspectBelow = 40;
     // A chain of two readings must beat the best single reading by this much.
     qint64 secondStepGain = 300;
     // Each reading that involves a rarely met code page (Macintosh, ISO-8859) costs this much, so

@@ -104,6 +104,30 @@ bool isLetterKind(quint8 kind)
     return (kLetterKinds >> kind) & 1u;
 }
 
+// Letters repeated in a pattern of one, two or three letters (ННННН, ТАТАТАТА, таетаетае), as
+// wrong readings make of shades and bars: each letter that continues such a pattern after it has
+// been seen three times running. The letters are fed as model classes or case-folded characters
+// (0: a letter that matches nothing); a word starts with a fresh tracker.
+class RepeatTracker {
+public:
+    bool next(quint16 letter)
+    {
+        bool repeats = false;
+        for (int p = 0; p < 3; ++p) {
+            const quint16 back = quint16(history_ >> (16 * p));
+            run_[p] = letter != 0 && letter == back ? quint8(std::min(run_[p] + 1, 255)) : 0;
+            repeats |= run_[p] >= 2 * (p + 1);
+        }
+        history_ = (history_ << 16) | letter;
+        return repeats;
+    }
+    void reset() { *this = RepeatTracker(); }
+
+private:
+    quint64 history_ = 0;  // the last letters, the latest in the low 16 bits
+    quint8 run_[3] = {};   // for each period, how many letters running repeat the one that far back
+};
+
 qint32 uniformBase(const BigramModel& model)
 {
     return qint32(std::lround(-100.0 * std::log(double(model.alphabetSize() + 1))));
@@ -172,8 +196,9 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
         const qint32* gain = t.gain.data();
         const qint8* cls = t.cls.data();
         qint64 total = 0;
-        int previous = 0, beforePrevious = 0;
+        int previous = 0;
         bool previousLower = false;
+        RepeatTracker repeats;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
             if (c < kCyrillicStart || c >= kCyrillicEnd)
@@ -186,9 +211,8 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
             total += gain[previous * t.classes + cl];
             if (upper && previousLower)
                 total += t.caseCost;
-            if (cl != 0 && cl == previous && cl == beforePrevious)
+            if (repeats.next(quint16(cl)))
                 total += costs_.letterRepeat;
-            beforePrevious = previous;
             previous = cl;
             previousLower = cl != 0 && !upper;
         }
@@ -209,7 +233,7 @@ qint64 PlausibilityScorer::latinRun(QStringView run) const
     qint64 total = 0;
     int previous = 0;
     bool previousHigh = false, previousLower = false;
-    char16_t previousFolded = 0, beforePreviousFolded = 0;
+    RepeatTracker repeats;
     for (QChar ch : run) {
         const char16_t c = ch.unicode();
         const quint8 kind = kinds[c];
@@ -218,18 +242,16 @@ qint64 PlausibilityScorer::latinRun(QStringView run) const
         const bool high = kind == LatinLetter;
         bool upper = false;
         int cls = 0;
-        const char16_t folded = QChar::toLower(c);
+        const bool repeated = repeats.next(QChar::toLower(c));
         if (high) {
             cls = model.letterClass(c, &upper);
             if (cls == 0)
                 total += model.junkCost();
-            if (folded == previousFolded && folded == beforePreviousFolded)
+            if (repeated)
                 total += costs_.letterRepeat;
         } else {
             upper = c < 'a';
         }
-        beforePreviousFolded = previousFolded;
-        previousFolded = folded;
         if (high || previousHigh) {
             total += model.transition(previous, cls) - latin_.base;
             if (upper && previousLower)
@@ -331,6 +353,7 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     qint64 total = 0;
     qint32 nonAscii = 0;
     int previous = kBoundary, beforePrevious = kBoundary;
+    RepeatTracker repeats;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         int state;
@@ -344,7 +367,10 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
             return std::nullopt;
         total += cost;
         const int cl = letter[state];
-        total += cl > 0 && cl == letter[previous] && cl == letter[beforePrevious] ? letterRepeat : 0;
+        if (cl < 0) [[unlikely]]
+            repeats.reset();
+        else if (repeats.next(quint16(cl)))
+            total += letterRepeat;
         total += sign[state] && sign[beforePrevious] && letter[previous] >= 0 ? loneLetter : 0;
         nonAscii += c >= 0x80;
         beforePrevious = previous;
@@ -386,8 +412,9 @@ Plausibility PlausibilityScorer::score(QStringView text) const
             unsigned seen = 0;  // the kinds met, one bit each
             int nonAsciiLetters = 0;
             qint64 cyrillicTotal = 0;
-            int previous = 0, beforePrevious = 0;
+            int previous = 0;
             bool previousLower = false;
+            RepeatTracker repeats;
             for (; end < n; ++end) {
                 const char16_t d = s[end];
                 const quint8 k = kinds[d];
@@ -401,8 +428,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
                     const int cl = upper ? -signedClass : signedClass;
                     cyrillicTotal += gain[previous * classes + cl] + (cl == 0 ? junk : 0)
                         + (upper && previousLower ? caseCost : 0)
-                        + (cl != 0 && cl == previous && cl == beforePrevious ? costs_.letterRepeat : 0);
-                    beforePrevious = previous;
+                        + (repeats.next(quint16(cl)) ? costs_.letterRepeat : 0);
                     previous = cl;
                     previousLower = cl != 0 && !upper;
                 }

@@ -29,8 +29,9 @@ struct PlausibilityCosts {
                                     // junctions side by side, or a line beside a shade or block
     qint32 loneLetter = -400;       // a word of one letter above ASCII with signs right before
                                     // and after it ("’С’", "‚Р°")
-    qint32 letterRepeat = -400;     // each letter above ASCII that is the third or later of
-                                    // the same letter in a row ("ННННН", "ÍÍÍÍ")
+    qint32 letterRepeat = -400;     // each letter above ASCII that goes on repeating one, two
+                                    // or three letters seen three times running ("ННННН",
+                                    // "ТАТАТАТА", "ÍÍÍÍ")
 };
 
 struct Plausibility {

@@ -45,7 +45,7 @@ TEST(TextPlausibility, SinglePassEqualsWordByWordReading)
         QStringLiteral("буква\u0483 и ҂"),                 // a combining mark, a sign of the block
         QStringLiteral("«»—…"),
         QStringLiteral("конец"),
-        QStringLiteral("ННННННН ааа длинношеее"),               // the same letter again and again
+        QStringLiteral("ННННННН ааа длинношеее мама ТАТАТАТА таетаетаетае"),  // letters repeated
         QStringLiteral("С’С’С’ «я» —в— Р°Р»"),                  // one-letter words between signs
     };
     for (const QString& text : fixed) {
