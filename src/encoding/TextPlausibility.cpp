@@ -104,28 +104,57 @@ bool isLetterKind(quint8 kind)
     return (kLetterKinds >> kind) & 1u;
 }
 
-// Letters repeated in a pattern of one, two or three letters (ННННН, ТАТАТАТА, таетаетае), as
-// wrong readings make of shades and bars: each letter that continues such a pattern after it has
-// been seen three times running. The letters are fed as model classes or case-folded characters
-// (0: a letter that matches nothing); a word starts with a fresh tracker.
+// Letters repeated in a pattern of one, two or three letters (ННН, ТАТАТА, таетаетае), as wrong
+// readings make of shades and bars: a letter that ends the third showing of such a pattern in a
+// row. The letters of a word are fed as codes, 0 for one that counts as no letter of the pattern
+// (it matches only where the pattern has the same gap), and a word starts afresh.
+//
+// Cyrillic letters are fed as their model's classes, seven bits each, so that the last nine fit
+// one register and the check needs no branch.
+struct PackedRepeats {
+    static constexpr quint64 kMask = (quint64(1) << 63) - 1;
+    quint64 history = 0;
+
+    static bool repeats(quint64 h, quint64 code)
+    {
+        constexpr quint64 three1 = 1 | (1 << 7) | (1 << 14);
+        constexpr quint64 three2 = 1 | (quint64(1) << 14) | (quint64(1) << 28);
+        constexpr quint64 three3 = 1 | (quint64(1) << 21) | (quint64(1) << 42);
+        const bool one = (h & ((1 << 21) - 1)) == code * three1;
+        const bool two = (h & ((quint64(1) << 42) - 1)) == (h & ((1 << 14) - 1)) * three2;
+        const bool three = h == (h & ((1 << 21) - 1)) * three3;
+        return (code != 0) & (one | two | three);
+    }
+    // The class of the next letter of the word (0..127); true when it repeats a pattern.
+    bool next(quint64 code)
+    {
+        history = ((history << 7) | code) & kMask;
+        return repeats(history, code);
+    }
+};
+
+// The same for other letters, fed as case-folded characters.
 class RepeatTracker {
 public:
-    bool next(quint16 letter)
+    bool next(char16_t code)
     {
-        bool repeats = false;
-        for (int p = 0; p < 3; ++p) {
-            const quint16 back = quint16(history_ >> (16 * p));
-            run_[p] = letter != 0 && letter == back ? quint8(std::min(run_[p] + 1, 255)) : 0;
-            repeats |= run_[p] >= 2 * (p + 1);
+        for (int k = 8; k > 0; --k)
+            last_[k] = last_[k - 1];
+        last_[0] = code;
+        if (code == 0)
+            return false;
+        for (int p = 1; p <= 3; ++p) {
+            bool pattern = true;
+            for (int k = p; k < 3 * p && pattern; ++k)
+                pattern = last_[k] == last_[k - p];
+            if (pattern)
+                return true;
         }
-        history_ = (history_ << 16) | letter;
-        return repeats;
+        return false;
     }
-    void reset() { *this = RepeatTracker(); }
 
 private:
-    quint64 history_ = 0;  // the last letters, the latest in the low 16 bits
-    quint8 run_[3] = {};   // for each period, how many letters running repeat the one that far back
+    char16_t last_[9] = {};  // the latest first; 0 before the word
 };
 
 qint32 uniformBase(const BigramModel& model)
@@ -198,7 +227,7 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
         qint64 total = 0;
         int previous = 0;
         bool previousLower = false;
-        RepeatTracker repeats;
+        PackedRepeats repeats;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = s[i];
             if (c < kCyrillicStart || c >= kCyrillicEnd)
@@ -211,7 +240,7 @@ qint64 PlausibilityScorer::cyrillicRun(QStringView run) const
             total += gain[previous * t.classes + cl];
             if (upper && previousLower)
                 total += t.caseCost;
-            if (repeats.next(quint16(cl)))
+            if (repeats.next(quint64(cl)))
                 total += costs_.letterRepeat;
             previous = cl;
             previousLower = cl != 0 && !upper;
@@ -274,6 +303,9 @@ namespace {
 enum FlatState : quint8 { kBoundary, kAsciiLetterState, kSign, kSignAfterLetter, kJoiner, kEscape, kFirstLetter };
 constexpr qsizetype kFlatEnd = kCyrillicEnd;
 constexpr qint32 kEscapeStep = std::numeric_limits<qint32>::min();
+// What a state is to the lone-letter check: a sign, a Cyrillic letter, or neither.
+constexpr quint8 kRoleSign = 1, kRoleLetter = 2;
+constexpr unsigned kSignLetterSign = (kRoleSign << 4) | (kRoleLetter << 2) | kRoleSign;
 
 }  // namespace
 
@@ -302,11 +334,11 @@ void PlausibilityScorer::buildFlat(CyrillicTable& t) const
     auto isSign = [](int s) { return s == kSign || s == kSignAfterLetter || s == kJoiner; };
     auto isLetter = [&](int s) { return s == kAsciiLetterState || isCyrillic(s); };
     t.letter.assign(size_t(t.states), -1);
-    t.sign.assign(size_t(t.states), 0);
+    t.role.assign(size_t(t.states), 0);
     for (int q = 0; q < t.states; ++q) {
         if (isCyrillic(q))
             t.letter[size_t(q)] = qint8(classOf(q));
-        t.sign[size_t(q)] = isSign(q);
+        t.role[size_t(q)] = isSign(q) ? kRoleSign : isCyrillic(q) ? kRoleLetter : 0;
     }
     t.step.assign(size_t(t.states) * size_t(t.states), 0);
     for (int p = 0; p < t.states; ++p) {
@@ -347,13 +379,14 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     const quint8* stateOf = t.state.data();
     const qint32* step = t.step.data();
     const qint8* letter = t.letter.data();
-    const quint8* sign = t.sign.data();
+    const quint8* role = t.role.data();
     const int states = t.states;
     const qint32 loneLetter = costs_.loneLetter, letterRepeat = costs_.letterRepeat;
     qint64 total = 0;
     qint32 nonAscii = 0;
-    int previous = kBoundary, beforePrevious = kBoundary;
-    RepeatTracker repeats;
+    int previous = kBoundary;
+    quint64 history = 0;
+    unsigned kindsRun = 0;  // the roles of the last three characters, two bits each
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         int state;
@@ -366,14 +399,15 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
         if (cost == kEscapeStep) [[unlikely]]
             return std::nullopt;
         total += cost;
+        // PackedRepeats, without branches: a character that is no Cyrillic letter ends the word
         const int cl = letter[state];
-        if (cl < 0) [[unlikely]]
-            repeats.reset();
-        else if (repeats.next(quint16(cl)))
-            total += letterRepeat;
-        total += sign[state] && sign[beforePrevious] && letter[previous] >= 0 ? loneLetter : 0;
+        const quint64 code = quint64(std::max(cl, 0));
+        history = cl >= 0 ? ((history << 7) | code) & PackedRepeats::kMask : 0;
+        total += PackedRepeats::repeats(history, code) ? letterRepeat : 0;
+        // a Cyrillic letter between two signs
+        kindsRun = ((kindsRun << 2) | role[state]) & 63;
+        total += kindsRun == kSignLetterSign ? loneLetter : 0;
         nonAscii += c >= 0x80;
-        beforePrevious = previous;
         previous = state;
     }
     if (previous >= kFirstLetter)
@@ -414,7 +448,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
             qint64 cyrillicTotal = 0;
             int previous = 0;
             bool previousLower = false;
-            RepeatTracker repeats;
+            PackedRepeats repeats;
             for (; end < n; ++end) {
                 const char16_t d = s[end];
                 const quint8 k = kinds[d];
@@ -428,7 +462,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
                     const int cl = upper ? -signedClass : signedClass;
                     cyrillicTotal += gain[previous * classes + cl] + (cl == 0 ? junk : 0)
                         + (upper && previousLower ? caseCost : 0)
-                        + (repeats.next(quint16(cl)) ? costs_.letterRepeat : 0);
+                        + (repeats.next(quint64(cl)) ? costs_.letterRepeat : 0);
                     previous = cl;
                     previousLower = cl != 0 && !upper;
                 }

@@ -74,7 +74,7 @@ private:
         std::vector<quint8> state;  // of U+0000..U+052F
         std::vector<qint32> step;   // states × states
         std::vector<qint8> letter;  // of each state: the class of a Cyrillic letter, or -1
-        std::vector<quint8> sign;   // of each state: 1 for a sign
+        std::vector<quint8> role;   // of each state: a sign, a Cyrillic letter or neither
         int states = 0;
     };
     std::optional<Plausibility> flatScore(const CyrillicTable& table, QStringView text) const;
