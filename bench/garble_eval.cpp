@@ -90,6 +90,8 @@ int main(int argc, char** argv)
             tuning.costs.signPair = qint32(number);
         else if (key == QLatin1String("--box-mismatch"))
             tuning.costs.boxMismatch = qint32(number);
+        else if (key == QLatin1String("--box-in-frame"))
+            tuning.costs.boxInFrame = qint32(number);
         else {
             std::fprintf(stderr, "bench_garble_eval: unknown option %s\n", qPrintable(key));
             return 2;

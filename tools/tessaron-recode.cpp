@@ -1,7 +1,7 @@
 // tessaron-recode: detects the encoding of files and converts between the code pages of the
 // encoding table, for scripts and measurements. Runs on the same library as the editor.
-#include "encoding/BlockCodec.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/BlockCodec.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/DocumentCodec.h"
 #include "encoding/EncodingTable.h"
 #include "encoding/GarbleRepair.h"
@@ -23,12 +23,11 @@
 
 using namespace tessaron;
 using namespace tessaron::encoding;
+using namespace tessaron::codepages;
 
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
-// The first block a detection reads (the editor's stream reads the same amount).
-constexpr qsizetype kDetectBlock = 64 * 1024;
 // Code page number printed for the UTF-16 rows.
 constexpr int kUtf16CodePage = 1200;
 
@@ -147,7 +146,7 @@ int runDetect(const Options& options)
     if (!prepareEngine(engine, options))
         return 1;
     int status = 0;
-    QByteArray buffer(kDetectBlock, Qt::Uninitialized);
+    QByteArray buffer(kDetectionSampleBytes, Qt::Uninitialized);
     for (const QString& file : options.files) {
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
         int error = 0;
@@ -340,11 +339,23 @@ int runConvert(const Options& options)
     }
     qsizetype skip = 0;
     if (detect) {
-        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(block.constData(), got)), &skip);
+        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(block.constData(), std::min(got, kDetectionSampleBytes))),
+                             &skip);
+    }
+    // A UTF-8 byte-order mark is not text, as in the editor: it is dropped, and written again
+    // only when the output is UTF-8 too.
+    bool writeUtf8Mark = false;
+    if (from == 65001 && startsWithUtf8Mark(QByteArrayView(block.constData(), got))) {
+        skip = 3;
+        writeUtf8Mark = to == 65001;
     }
     Output output;
     if (!output.open(options.output))
         return 1;
+    if (writeUtf8Mark && !output.write(QByteArray("\xEF\xBB\xBF", 3))) {
+        output.cancel();
+        return 1;
+    }
     Transcoder transcoder(from, to);
     QByteArray out;
     out.reserve(kBlockSize * 3 + 16);
@@ -455,8 +466,15 @@ int runFix(const Options& options)
         return 1;
     qsizetype skip = 0;
     if (detect) {
-        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(bytes).first(std::min(bytes.size(), kDetectBlock))),
+        from = codePageOfRow(engine,
+                             detectRow(engine, QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSampleBytes))),
                              &skip);
+    }
+    // A UTF-8 byte-order mark is kept only when the output is UTF-8 too, as convert does.
+    bool writeUtf8Mark = false;
+    if (from == 65001 && startsWithUtf8Mark(bytes)) {
+        skip = 3;
+        writeUtf8Mark = to == 65001;
     }
     qsizetype undefined = 0;
     const QString text = decode(from, QByteArrayView(bytes).sliced(skip), &undefined);
@@ -471,7 +489,7 @@ int runFix(const Options& options)
     Output output;
     if (!output.open(options.output))
         return 1;
-    if (!output.write(out)) {
+    if ((writeUtf8Mark && !output.write(QByteArray("\xEF\xBB\xBF", 3))) || !output.write(out)) {
         output.cancel();
         return 1;
     }

@@ -83,8 +83,8 @@ void Document::ResetChange()
 {
     editor_.SetModified(false);
     view_.setSaveEnabled(false);
-    if (changesReset)
-        changesReset();
+    for (DocumentEvents* events : subscribers_)
+        events->changesReset();
 }
 
 void Document::ClearChanges()
@@ -154,15 +154,15 @@ bool Document::SaveOrDiscard()
     }
 }
 
-app::DiscardAnswer Document::confirmDiscard()
+DiscardAnswer Document::confirmDiscard()
 {
     switch (ConfirmDiscard()) {
     case DiscardCancel:
-        return app::DiscardAnswer::Cancel;
+        return DiscardAnswer::Cancel;
     case DiscardSaveFirst:
-        return app::DiscardAnswer::Yes;
+        return DiscardAnswer::Yes;
     default:
-        return app::DiscardAnswer::No;
+        return DiscardAnswer::No;
     }
 }
 
@@ -175,7 +175,10 @@ void Document::applyKindAndWrap()
         // No browser view in this build: every document is text.
         state_.WebInView = state_.WebInEdit = state_.WebPicture = false;
     }
-    editor_.SetWrap(WrapsByType(lists_, state_.Extension));
+    const bool wrap = WrapsByType(lists_, state_.Extension);
+    editor_.SetWrap(wrap);
+    for (DocumentEvents* events : subscribers_)
+        events->wrapApplied(wrap);
 }
 
 bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
@@ -215,8 +218,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     next.PartlyLoaded = false;
     next.TempPreview = false;
     state_ = next;
-    if (startupComplete_ && chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    if (startupComplete_) {
+        for (DocumentEvents* events : subscribers_)
+            events->extensionChosen(state_.Extension);
+    }
     lists_ = ReadExtensionLists();
     state_.Ready = false;
     view_.setBusy(true);
@@ -342,18 +347,18 @@ bool Document::OpenNewFile(const QString& path)
     return true;
 }
 
-app::OpenOutcome Document::openDocument(const QString& path, bool edit)
+OpenOutcome Document::openDocument(const QString& path, bool edit)
 {
     state_.EditMode = edit;
     if (OpenDocument(path, -1))
-        return app::OpenOutcome::Opened;
+        return OpenOutcome::Opened;
     switch (lastOpenFailure_) {
     case 1:
-        return app::OpenOutcome::NotFound;
+        return OpenOutcome::NotFound;
     case 2:
-        return app::OpenOutcome::Unreadable;
+        return OpenOutcome::Unreadable;
     default:
-        return app::OpenOutcome::Failed;
+        return OpenOutcome::Failed;
     }
 }
 
@@ -711,7 +716,7 @@ bool Document::SaveCommand()
     if (state_.ChangeState == NewText || !state_.TextLoaded) {
         QString path = state_.FullPath;
         int row = enc_.CurrentEncoding;
-        if (!chooseSavePath || !chooseSavePath(SaveDocument, path, row)) {
+        if (!view_.chooseSavePath(path, row)) {
             saveRefused_ = true;
             return false;
         }
@@ -793,8 +798,8 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, int mode)
     state_.Extension = n.Extension;
     state_.Anchor.clear();
     state_.ChangeState = Saved;
-    if (chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    for (DocumentEvents* events : subscribers_)
+        events->extensionChosen(state_.Extension);
     lists_ = ReadExtensionLists();
     applyKindAndWrap();
     SetLCaption();
@@ -843,7 +848,8 @@ bool Document::InsertFile(const QString& path, int encodingRow)
             if (!bytes.value.startsWith("\xFF\xFE")) {
                 if (!enc_.DetectionPrepared)
                     enc_.PrepareDetection();
-                row = enc_.DetectEncoding(QByteArrayView(bytes.value).first(std::min<qsizetype>(bytes.value.size(), 4096)));
+                row = enc_.DetectEncoding(QByteArrayView(bytes.value).first(
+                    std::min<qsizetype>(bytes.value.size(), encoding::kDetectionSampleBytes)));
             }
         }
         const int asked = row;

@@ -3,7 +3,7 @@
 // Used by the editor's load and save streams and by anything that writes a document's bytes.
 #pragma once
 
-#include "encoding/BlockCodec.h"
+#include "codepages/BlockCodec.h"
 #include "encoding/EncodingTable.h"
 
 #include <QByteArray>
@@ -18,6 +18,13 @@ namespace tessaron::encoding {
 // The row to load a file with when no encoding was chosen: a file starting with FF FE is
 // Unicode+BOM, anything else goes to DetectEncoding.
 int DetectFileEncoding(EncodingEngine& engine, QByteArrayView firstBlock);
+
+// Whether a file's first block starts with the UTF-8 byte-order mark, which is not text: a
+// UTF-8 load skips it and a UTF-8 save of the same document writes it again.
+inline bool startsWithUtf8Mark(QByteArrayView firstBlock)
+{
+    return firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+}
 
 // Loading: bytes of a file in one row's encoding → text, block by block (sequences cut by a
 // block's end wait for the next block). Unicode+BOM drops a leading FF FE. Not for RTF rows,
@@ -34,7 +41,7 @@ private:
     bool skipMark_;
     bool atStart_ = true;
     QByteArray heldStart_;  // the first byte, while it may be half of the mark
-    BlockDecoder decoder_;
+    codepages::BlockDecoder decoder_;
 };
 
 // Saving: text → bytes of one row's encoding, block by block. Unicode+BOM writes FF FE first;
@@ -51,7 +58,7 @@ private:
     bool writeMark_;
     bool macLineEnds_;
     bool afterCr_ = false;  // the previous block ended with CR
-    BlockEncoder encoder_;
+    codepages::BlockEncoder encoder_;
 };
 
 }  // namespace tessaron::encoding

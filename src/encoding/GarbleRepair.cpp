@@ -1,7 +1,7 @@
 #include "encoding/GarbleRepair.h"
 
 #include "encoding/BigramModel.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 
 #include <QDir>
@@ -15,6 +15,10 @@
 #include <unordered_map>
 
 namespace tessaron::encoding {
+
+using codepages::isValidUtf8;
+using codepages::singleByteTable;
+using codepages::SingleByteTable;
 
 namespace {
 

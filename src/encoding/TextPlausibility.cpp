@@ -502,11 +502,19 @@ Plausibility PlausibilityScorer::score(QStringView text) const
         case CommonSign: result.total += costs_.commonSign; break;
         case OtherSymbol: result.total += repeated ? 0 : costs_.otherSymbol; break;
         case Junk: result.total += costs_.control; break;
-        case BoxDrawing:
-            result.total += qint64(costs_.boxNextToLetter) * (int(letterAt(i - 1)) + int(letterAt(i + 1)));
-            if (i > 0 && kinds[s[i - 1]] == BoxDrawing && boxesClash(s[i - 1], c))
+        case BoxDrawing: {
+            const bool letterBefore = letterAt(i - 1), letterAfter = letterAt(i + 1);
+            result.total += qint64(costs_.boxNextToLetter) * (int(letterBefore) + int(letterAfter));
+            const bool boxBefore = i > 0 && kinds[s[i - 1]] == BoxDrawing;
+            const bool boxAfter = i + 1 < n && kinds[s[i + 1]] == BoxDrawing;
+            const bool clashBefore = boxBefore && boxesClash(s[i - 1], c);
+            if (clashBefore)
                 result.total += costs_.boxMismatch;
+            if ((boxBefore || boxAfter) && !letterBefore && !letterAfter && !clashBefore
+                && !(boxAfter && boxesClash(c, s[i + 1])))
+                result.total += costs_.boxInFrame;
             break;
+        }
         default: break;
         }
         ++i;

@@ -27,6 +27,9 @@ struct PlausibilityCosts {
                                     // or it is the same sign again
     qint32 boxMismatch = -300;      // box drawing that does not join: two different corners or
                                     // junctions side by side, or a line beside a shade or block
+    qint32 boxInFrame = 60;         // a box-drawing character beside another that it joins,
+                                    // with no letter and no clash on either side: frames and
+                                    // bars read as well as text
     qint32 loneLetter = -400;       // a word of one letter above ASCII with signs right before
                                     // and after it ("’С’", "‚Р°")
     qint32 letterRepeat = -400;     // each letter above ASCII that goes on repeating one, two

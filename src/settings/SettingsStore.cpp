@@ -3,10 +3,10 @@
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/AtomicFile.h"
-#include "platform/RealServices.h"
 #include "platform/Platform.h"
+#include "platform/RealServices.h"
 #include "settings/IniText.h"
 
 #include <QFile>
@@ -153,7 +153,10 @@ bool IsInList(const QString& list, const QString& extension)
 {
     const QStringList items = list.split(QLatin1Char(';'));
     for (const QString& item : items) {
-        if (item.trimmed().compare(extension, Qt::CaseInsensitive) == 0)
+        // An empty item ("Mask=", a list ending in ";") stands for nothing, not for a file
+        // without an extension.
+        const QString trimmed = item.trimmed();
+        if (!trimmed.isEmpty() && trimmed.compare(extension, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -186,9 +189,9 @@ Result<QString> ReadSettingsText(const QString& path)
     QByteArrayView view(bytes.value);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    if (encoding::isValidUtf8(view))
+    if (codepages::isValidUtf8(view))
         return Result<QString>::success(QString::fromUtf8(view));
-    return Result<QString>::success(encoding::decode(encoding::systemAnsiCodePage(), view));
+    return Result<QString>::success(codepages::decode(codepages::systemAnsiCodePage(), view));
 }
 
 Status WriteFileText(const QString& path, const QByteArray& givenBytes, WriteMode mode, bool quiet, bool macLineEnds)

@@ -1,6 +1,6 @@
 #include "textops/TextMacros.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "settings/IniText.h"
 #include "textops/TextOpsMessages.h"
 
@@ -85,27 +85,15 @@ FileMacro parseFileMacro(QStringView rest)
     return macro;
 }
 
-// Splits into lines at CR LF and LF (at CR alone for Mac files); a final line break does not
-// start another line.
+// Splits a table file into rows at its line ends: CR alone for Mac files, otherwise CR LF, and
+// in a file without any CR LF (the usual text file here) LF. In a CR LF file a lone LF belongs
+// to its row. A final line break leaves an empty last row.
 QStringList splitFileLines(const QString& text, bool mac)
 {
-    QStringList lines;
-    if (mac) {
-        lines = text.split(QLatin1Char('\r'));
-    } else {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char('\n')) {
-                const qsizetype end = (i > start && text[i - 1] == QLatin1Char('\r')) ? i - 1 : i;
-                lines.append(text.mid(start, end - start));
-                start = i + 1;
-            }
-        }
-        lines.append(text.mid(start));
-    }
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    if (mac)
+        return text.split(QLatin1Char('\r'));
+    const bool crLfFile = text.contains(QLatin1String("\r\n"));
+    return text.split(crLfFile ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }
 
 // "1,3-5,7-" → the 1-based numbers it names among 1..count, in the list's order.
@@ -264,7 +252,7 @@ private:
         int codePage = sources_.documentCodePage();
         if (codePage == 0 || codePage == 1 || codePage == 4 || codePage == 5)
             codePage = sources_.systemCodePage();
-        const QString once = encoding::decode(codePage, bytes);
+        const QString once = codepages::decode(codePage, bytes);
         if (count * once.size() > kMaxCodeMacroLength) {
             report(messages::macroTooLong().arg(name));
             return std::nullopt;

@@ -162,6 +162,8 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
                                                "открывает     ▓▓▓▓▓▓▓▓▓▓ 84%\n")},
         {"progress bars of CP866 signs", QStringLiteral("[■■■∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙] языке 12%\n"
                                                         "переноса: ■■■■■■■■■■■■■∙∙∙∙∙∙∙∙∙∙∙ 54%\n")},
+        // block letters drawn with half blocks, which two readings turn into short Cyrillic words
+        {"block letters", QStringLiteral("▌▀▌  █▀▌  ▌▐  ▄█▀ ▐█▀█ ▄  соо")},
         {"shades after words", QStringLiteral("окно█░░░░░░░░░░░░░░░░░░░░░░░ 4%\nыдущую    ░░░░░░░░░░░░░░░░\n"
                                               "ь     ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒ 53%\n")},
         {"a bar after a word", QStringLiteral("║ мыши              ║ значков           ║\n"

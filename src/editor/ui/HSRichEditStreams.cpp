@@ -4,8 +4,9 @@
 // atomically.
 #include "editor/ui/HSRichEdit.h"
 
-#include "encoding/BlockCodec.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/BlockCodec.h"
+#include "codepages/CodePageConverter.h"
+#include "encoding/DocumentCodec.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -116,9 +117,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
     }
 
-    const bool noDetection = enc.CurrentLocaleIndex == -1 && enc.ScanLocaleIndex == -1;
-    if (enc.CurrentEncoding == -1 && noDetection)
-        enc.setCurrentEncoding(enc.DefaultEncoding);
+    enc.ChooseUndetectedEncoding();
 
     auto* keys = platform::services().keys;
     QElapsedTimer sincePoll;
@@ -192,7 +191,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         const int cp = decodingCodePage();
         utf8Bom_ = false;
-        if (cp == 65001 && firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+        if (cp == 65001 && encoding::startsWithUtf8Mark(firstBlock)) {
             utf8Bom_ = true;
             firstBlock = firstBlock.sliced(3);
         }
@@ -207,7 +206,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
             lastStreamMessage_ = QStringLiteral("Недостаточно памяти для загрузки %1 байт.").arg(size);
             return false;
         }
-        encoding::Transcoder transcoder(cp, 65001);
+        codepages::Transcoder transcoder(cp, 65001);
         LineEndReader lineEnds;
         QByteArray utf8, pending;
         pending.reserve(kLoaderPiece + blockSize_ * 4);
@@ -327,7 +326,7 @@ QByteArray HSRichEdit::encodeText(int64_t startByte, int64_t endByte, bool forFi
         out.append("\xFF\xFE", 2);
     if (forFile && utf8Bom_ && cp == 65001)
         out.append("\xEF\xBB\xBF", 3);
-    encoding::Transcoder transcoder(65001, cp);
+    codepages::Transcoder transcoder(65001, cp);
     QByteArray withBreaks;
     int64_t p = startByte;
     const int64_t total = endByte - startByte;
@@ -401,7 +400,7 @@ int64_t HSRichEdit::UnencodableInDocumentEncoding()
     const int cp = decodingCodePage();
     if (cp == 65001 || cp == 1200 || cp == 65000)
         return 0;
-    encoding::Transcoder transcoder(65001, cp);
+    codepages::Transcoder transcoder(65001, cp);
     QByteArray sink;
     const long length = sci(SCI_GETLENGTH);
     for (long p = 0; p < length;) {

@@ -1,6 +1,6 @@
 #include "EditorRecorder.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 
@@ -106,7 +106,7 @@ TEST_F(StreamTest, FixturesLoadAndSaveByteIdentical)
 TEST_F(StreamTest, Utf7RoundTripAndRunsAcrossBlocks)
 {
     const QString text = QString::fromUtf8("Привет, мир! € + 1 = 2\r\nВторая строка — A+B\r\n");
-    const QByteArray bytes = encoding::encode(65000, text);
+    const QByteArray bytes = codepages::encode(65000, text);
     for (int blockSize : {16, 17, 23, 4096}) {
         writeFile(path("u7.txt"), bytes);
         enc.setCurrentEncoding(encoding::kUtf7Row);
@@ -131,7 +131,7 @@ TEST_F(StreamTest, BlockBordersInsideEveryKindOfSequence)
     for (const Case& c : cases) {
         for (int shift = 0; shift < 16; ++shift) {
             const QString shifted = QString(shift, QChar('.')) + text;
-            const QByteArray bytes = c.codePage ? encoding::encode(65001, shifted)
+            const QByteArray bytes = c.codePage ? codepages::encode(65001, shifted)
                                                 : QByteArray(reinterpret_cast<const char*>(shifted.utf16()), shifted.size() * 2);
             writeFile(path("b.txt"), bytes);
             if (c.codePage)
@@ -191,7 +191,7 @@ TEST_F(StreamTest, DetectionAsksForAReloadWhenTheEncodingNeedsConversion)
 {
     const QString text = QString::fromUtf8("Это текст в кодировке UTF-8, довольно длинный, чтобы его распознать.\n"
                                            "Ещё одна строка русского текста для распознавания кодировки.\n");
-    writeFile(path("k.txt"), encoding::encode(65001, text));
+    writeFile(path("k.txt"), codepages::encode(65001, text));
     edit.SetText(SF_TEXT, QStringLiteral("previous"));
     enc.setCurrentEncoding(-1);
     ASSERT_TRUE(edit.LoadFromFile(path("k.txt"), SF_TEXT));
@@ -203,6 +203,31 @@ TEST_F(StreamTest, DetectionAsksForAReloadWhenTheEncodingNeedsConversion)
     EXPECT_FALSE(edit.ReloadFlag());
     EXPECT_EQ(enc.CurrentCodePage, 65001);
     EXPECT_EQ(edit.Text(SF_TEXT), QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+
+TEST_F(StreamTest, WithoutDetectionALoadTakesTheLastEncodingSet)
+{
+    // All code pages and no locale to detect with: detection is impossible.
+    enc.SelectAllCodePages();
+    enc.ScanLocaleIndex = -1;
+    const int dos = enc.FindEncodingByCodePage(866);
+    const int koi = enc.FindEncodingByCodePage(20866);
+    ASSERT_GT(dos, 0);
+    ASSERT_GT(koi, 0);
+    enc.DefaultEncoding = koi;  // the stored TextCode does not decide
+    const QString text = QString::fromUtf8("Привет, мир");
+    writeFile(path("dos.txt"), codepages::encode(866, text));
+
+    enc.setCurrentEncoding(-1);
+    ASSERT_TRUE(edit.LoadFromFile(path("dos.txt"), SF_TEXT));
+    EXPECT_EQ(enc.CurrentEncoding, encoding::kSystemRow) << "before any choice: row 0";
+
+    enc.SetTextCode(dos);
+    enc.setCurrentEncoding(-1);
+    ASSERT_TRUE(edit.LoadFromFile(path("dos.txt"), SF_TEXT));
+    EXPECT_FALSE(edit.ReloadFlag());
+    EXPECT_EQ(enc.CurrentEncoding, dos);
+    EXPECT_EQ(edit.TextInRange(0, -1), text);
 }
 
 TEST_F(StreamTest, FullyKnownLimitAndProgress)
@@ -235,7 +260,7 @@ TEST_F(StreamTest, EscapeStopsTheLoadAndSavingOverTheFileAsks)
     QByteArray bytes;
     for (int i = 0; i < 2000; ++i)
         bytes += "строка " + QByteArray::number(i) + "\n";
-    bytes = encoding::encode(1251, QString::fromUtf8(bytes));
+    bytes = codepages::encode(1251, QString::fromUtf8(bytes));
     writeFile(path("e.txt"), bytes);
     enc.setCurrentEncoding(row(encoding::KindWin));
     edit.SetStreamBlockSize(256);
