@@ -286,6 +286,24 @@ int openInput(const Options& options, QString* name)
     return fd;
 }
 
+// The code pages of -f and -t: `detect` when -f is missing or "auto"; UTF-8 when -t is missing.
+// False, after a message, for a code page that is not known.
+bool parseCodePages(const Options& options, EncodingEngine& engine, bool* detect, int* from, int* to)
+{
+    *detect = options.from.isEmpty() || options.from.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
+    *from = *detect ? 0 : parseCodePage(options.from, engine);
+    *to = options.to.isEmpty() ? 65001 : parseCodePage(options.to, engine);
+    if (*from < 0) {
+        fail(QStringLiteral("unknown code page '%1'").arg(options.from));
+        return false;
+    }
+    if (*to < 0) {
+        fail(QStringLiteral("unknown code page '%1'").arg(options.to));
+        return false;
+    }
+    return true;
+}
+
 // The code page a detected row's bytes are decoded with; `skip` becomes the length of the
 // byte-order mark to pass over.
 int codePageOfRow(const EncodingEngine& engine, int row, qsizetype* skip)
@@ -315,17 +333,10 @@ int runConvert(const Options& options)
     EncodingEngine engine;
     if (!prepareEngine(engine, options))
         return 1;
-    const bool detect = options.from.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
-    int from = detect ? 0 : parseCodePage(options.from, engine);
-    const int to = parseCodePage(options.to, engine);
-    if (from < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.from));
+    bool detect = false;
+    int from = 0, to = 0;
+    if (!parseCodePages(options, engine, &detect, &from, &to))
         return 1;
-    }
-    if (to < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.to));
-        return 1;
-    }
     QString inputName;
     const int fd = openInput(options, &inputName);
     if (fd < 0)
@@ -430,17 +441,10 @@ int runFix(const Options& options)
     EncodingEngine engine;
     if (!prepareEngine(engine, options))
         return 1;
-    const bool detect = options.from.isEmpty() || options.from.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
-    int from = detect ? 0 : parseCodePage(options.from, engine);
-    const int to = options.to.isEmpty() ? 65001 : parseCodePage(options.to, engine);
-    if (from < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.from));
+    bool detect = false;
+    int from = 0, to = 0;
+    if (!parseCodePages(options, engine, &detect, &from, &to))
         return 1;
-    }
-    if (to < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.to));
-        return 1;
-    }
     // The letter-pair models lie beside MultiCode.ini or in the data folders.
     QStringList modelFolders;
     const QString multiCodePath = options.multiCode.isEmpty() ? findMultiCodeFile() : options.multiCode;
