@@ -10,7 +10,7 @@
 #include "app/ui/features/PositionDisplay.h"
 #include "documents/Document.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
 
