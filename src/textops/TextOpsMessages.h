@@ -31,6 +31,10 @@ inline QString macroTooLong()  // "%1" = the macro name
 {
     return QStringLiteral("Макроподстановка '#%1#' дает слишком длинный текст и не раскрыта.");
 }
+inline QString replNameWithSemicolon()  // "%1" = the name
+{
+    return QStringLiteral("Наименование строки мульти-замены '%1' не может содержать символ ';'!");
+}
 inline QString operationInterrupted()
 {
     return QStringLiteral("Операция прервана, текст не изменен.");

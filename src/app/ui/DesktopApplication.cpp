@@ -4,6 +4,9 @@
 #include "app/ui/features/EditCommands.h"
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
+#include "app/ui/features/FindReplace.h"
+#include "app/ui/features/GotoCommands.h"
+#include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/WrapCommand.h"
@@ -35,6 +38,9 @@ void DesktopApplication::installFeatures()
     install<WrapCommand>();
     install<EncodingSetup>();
     install<SettingsProfiles>();
+    install<FindReplace>();
+    install<GotoCommands>();
+    install<MultiReplace>();
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time

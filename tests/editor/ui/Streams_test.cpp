@@ -216,7 +216,7 @@ TEST_F(StreamTest, WithoutDetectionALoadTakesTheLastEncodingSet)
     ASSERT_GT(koi, 0);
     enc.DefaultEncoding = koi;  // the stored TextCode does not decide
     const QString text = QString::fromUtf8("Привет, мир");
-    writeFile(path("dos.txt"), encoding::encode(866, text));
+    writeFile(path("dos.txt"), codepages::encode(866, text));
 
     enc.setCurrentEncoding(-1);
     ASSERT_TRUE(edit.LoadFromFile(path("dos.txt"), SF_TEXT));
