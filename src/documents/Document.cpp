@@ -420,6 +420,13 @@ bool Document::ReopenCommand()
     return OpenDocument(state_.FullPath + state_.Anchor, enc_.CurrentEncoding);
 }
 
+bool Document::ReopenWithRow(int row)
+{
+    if (state_.ChangeState == NewText || state_.FullPath.isEmpty())
+        return false;
+    return OpenDocument(state_.FullPath + state_.Anchor, row);
+}
+
 void Document::SetMode(bool edit)
 {
     const bool wasReady = state_.Ready;
@@ -597,6 +604,12 @@ bool Document::SaveFile(const QString& path, int mode, bool fromDialog)
     if (mode != SaveDocument)
         return saveSelection(path, mode);
 
+    for (DocumentEvents* events : subscribers_) {
+        if (!events->maySaveOver(path)) {
+            saveRefused_ = true;
+            return false;
+        }
+    }
     const int rowBefore = enc_.CurrentEncoding;
     if (!confirmTextKept(path))
         return false;
@@ -637,6 +650,8 @@ bool Document::SaveFile(const QString& path, int mode, bool fromDialog)
         state_.PartlyLoaded = false;
     ResetChange();
     state_.ChangeState = Saved;
+    for (DocumentEvents* events : subscribers_)
+        events->fileSaved(path);
     refreshCaption();
     SetLCaption();
     view_.setStatusText({});
@@ -820,7 +835,7 @@ void Document::rememberSelectionFile(const QString& path)
     if (path == selectionFile_)
         return;
     selectionFile_ = path;
-    settings::WriteIniValue(QStringLiteral("Setup"), QStringLiteral("SelFile"), path);
+    settings::SaveIniValue(QStringLiteral("Setup"), QStringLiteral("SelFile"), path);
 }
 
 bool Document::InsertFile(const QString& path, int encodingRow)

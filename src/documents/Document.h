@@ -51,6 +51,9 @@ public:
     void NewCommand();
     // "Переоткрыть": the current file again in the current encoding.
     bool ReopenCommand();
+    // The current file again, decoded with encoding row `row` (-1: detected); false for a new
+    // document or when the load failed or was cancelled.
+    bool ReopenWithRow(int row);
     void SetMode(bool edit);
     // "Редактирование": toggles the mode.
     void ToggleMode();

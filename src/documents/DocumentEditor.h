@@ -80,6 +80,11 @@ public:
     virtual void extensionChosen(const QString& extension) { (void)extension; }
     // The document set the editor's wrapping for its type (opened, started or renamed).
     virtual void wrapApplied(bool wrapped) { (void)wrapped; }
+    // The document is about to write its text to `path`; false stops the save (the subscriber
+    // has said why or asked).
+    virtual bool maySaveOver(const QString& path) { (void)path; return true; }
+    // The document wrote its text to `path` and is now that file's.
+    virtual void fileSaved(const QString& path) { (void)path; }
 };
 
 // The browser view. Until it exists, a stand-in reports it unavailable and web types open

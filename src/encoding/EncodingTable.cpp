@@ -6,6 +6,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "settings/IniText.h"
+#include "settings/MessageBox.h"
+#include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
@@ -358,14 +360,14 @@ void StartEncodings(EncodingEngine& engine)
     int textLoc = settings::smallIntFromText(textLocText);
     if (textLocText.isEmpty() || textLoc < -1 || textLoc > lastLocale || (textLoc == -1 && textLocText.trimmed() != QLatin1String("-1"))) {
         textLoc = 0;
-        settings::WriteIniValue(setup, QStringLiteral("TextLoc"), QStringLiteral("0"));
+        settings::SaveIniValue(setup, QStringLiteral("TextLoc"), QStringLiteral("0"));
     }
     if (textLoc == -1) {
         engine.SelectAllCodePages();
         const QString scanLocText = settings::ReadIniValue(setup, QStringLiteral("ScanLoc"));
         if (scanLocText.isEmpty()) {
             engine.ScanLocaleIndex = 0;
-            settings::WriteIniValue(setup, QStringLiteral("ScanLoc"), QStringLiteral("0"));
+            settings::SaveIniValue(setup, QStringLiteral("ScanLoc"), QStringLiteral("0"));
         } else {
             const int scanLoc = settings::smallIntFromText(scanLocText);
             engine.ScanLocaleIndex = scanLoc >= -1 && scanLoc <= lastLocale ? scanLoc : 0;
@@ -380,7 +382,7 @@ void StartEncodings(EncodingEngine& engine)
     int textCode = settings::smallIntFromText(textCodeText);
     if (textCodeText.isEmpty() || textCode < 0 || textCode > lastRow) {
         textCode = 0;
-        settings::WriteIniValue(setup, QStringLiteral("TextCode"), QStringLiteral("0"));
+        settings::SaveIniValue(setup, QStringLiteral("TextCode"), QStringLiteral("0"));
     }
     engine.DefaultEncoding = textCode;
     if (settings::ReadIniFlag(QStringLiteral("ScanCode"))) {
@@ -432,6 +434,16 @@ QString RecodeText(const QString& byteString, qint32 from, qint32 to, qint32 sys
     return codepages::decode(systemAnsi, codepages::encode(to, text));
 }
 
+namespace {
+
+// "The file could not be read" from the message list, then the system's reason.
+QString cannotRead(const QString& path, const QString& reason)
+{
+    return settings::WithSystemReason(settings::FormatMessage(settings::GetMessage(u"MsgP_1", 9), path), reason);
+}
+
+}  // namespace
+
 Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool utf16, bool fromInsertDialog,
                                      EncodingEngine* engine)
 {
@@ -440,16 +452,13 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
     if (auto* files = platform::services().files) {
         Result<QByteArray> read = files->readAll(path);
         if (!read)
-            return Result<TextFileContent>::failure(
-                QStringLiteral("Не удалось прочитать содержимое файла '%1'!\n%2").arg(path, read.status.message));
+            return Result<TextFileContent>::failure(cannotRead(path, read.status.message));
         bytes = std::move(read.value);
     } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             const int error = errno;
-            return Result<TextFileContent>::failure(QStringLiteral("Не удалось прочитать содержимое файла '%1'!\n%2 (%3).")
-                                                        .arg(path, platform::systemErrorText(error))
-                                                        .arg(error));
+            return Result<TextFileContent>::failure(cannotRead(path, platform::systemErrorText(error)));
         }
         bytes = file.readAll();
     }

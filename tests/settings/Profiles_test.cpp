@@ -153,7 +153,7 @@ TEST_F(ProfilesFixture, AnEmptyMaskOrMaskItemTakesNoFile)
     writeMain("[Setup]\nIsSaveBak=0\n[IniFiles]\nGroups=empty;trailing\n"
               "empty.Item=No mask\nempty.File=empty.ini\nempty.Mask=\n"
               "trailing.Item=Texts\ntrailing.File=text.ini\ntrailing.Mask=txt;\n");
-    ProfileSwitcher switcher(store, host);
+    ProfileSwitcher switcher(store, &host);
     switcher.ChooseProfileAtStart(true, QString());
     // README and Makefile have no extension: neither profile takes them.
     EXPECT_FALSE(switcher.ChooseProfileForDocument(QString()));

@@ -1029,6 +1029,12 @@ void HSRichEdit::keyPressEvent(QKeyEvent* e)
     if (code == vk::Back && shift == AltKey) { Undo(); return; }
 
     const QString text = e->text();
+    // Alt with a character is a key of the menus or the commands, never text: the window may
+    // take it, the control does not insert it (Ctrl+Alt stays, it is AltGr on some keyboards).
+    if ((shift & AltKey) && !(shift & CtrlKey) && !text.isEmpty() && text.at(0).isPrint()) {
+        e->ignore();
+        return;
+    }
     const bool typing = !text.isEmpty() && text.at(0).isPrint() && !(shift & (CtrlKey | AltKey));
     if (typing || code == vk::Return) {
         QString typed;

@@ -7,6 +7,7 @@
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
 #include "editor/LineEnds.h"
+#include "editor/PositionDisplay.h"
 #include "editor/Rtf.h"
 #include "encoding/EncodingTable.h"
 
@@ -32,19 +33,6 @@ enum FindOption : int { FR_DOWN = 1, FR_WHOLEWORD = 2, FR_MATCHCASE = 4 };
 // Undo kinds of UndoType / RedoType.
 enum UndoKind : int { UID_UNKNOWN = 0, UID_TYPING = 1, UID_DELETE = 2, UID_DRAGDROP = 3, UID_CUT = 4, UID_PASTE = 5 };
 
-// The values the position display shows (see GetTextCmdAtr).
-struct TextCmdAtr {
-    int64_t line = 0;           // 1-based display line of the selection start
-    int64_t lineCount = -1;     // -1 while the text is not fully known
-    int64_t textEnd = -1;       // position after the last character; -1 while unknown
-    int64_t selLength = 0;
-    int64_t column = 0;         // offset of the selection start in its display line
-    int64_t lineLength = 0;
-    int64_t selectedLines = 0;
-    int64_t selStart = 0;
-    bool endsAtLineStart = false;
-    bool previousEndsAtLineStart = false;
-};
 
 
 class HSRichEdit : public QsciScintillaBase {
@@ -189,6 +177,10 @@ public:
 
     // ---- Position display ----
     TextCmdAtr GetTextCmdAtr();
+    // The code text of the character before the caret (with a selection: of its first two
+    // characters) in the document's encoding; reads at most two characters and leaves the
+    // selection alone.
+    QString Get_CurCode(CodeDisplay mode);
 
     // ---- Streams: state the document loader reads ----
     bool ReloadFlag() const { return reloadFlag_; }

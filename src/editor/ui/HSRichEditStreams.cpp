@@ -428,4 +428,20 @@ QByteArray HSRichEdit::SelTextInDocumentEncoding()
     return bytes;
 }
 
+QString HSRichEdit::Get_CurCode(CodeDisplay mode)
+{
+    if (mode == CodeDisplay::Off)
+        return {};
+    int64_t s = 0, e = 0;
+    GetSelection(s, e);
+    QByteArray bytes;
+    if (s > 0) {
+        const int64_t from = s == e ? s - 1 : s;
+        const int64_t to = s == e ? s : std::min(e, s + 2);
+        bool ok = true;
+        bytes = encodeText(byteFromPosition(from), byteFromPosition(to), false, &ok);
+    }
+    return FormatCharCode(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 2)), mode);
+}
+
 }  // namespace tessaron::editor

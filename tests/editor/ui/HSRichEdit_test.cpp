@@ -564,3 +564,30 @@ TEST_F(EditorTest, LinksAreDetectedInSmallTexts)
     edit.SetSelText(SF_TEXT, QStringLiteral("ftp://a.b "));
     EXPECT_TRUE(linkAt(2));
 }
+
+// Alt with a character never types it (with a Latin or a Russian layout, letters and digits);
+// the key goes on to the window. Plain letters, Shift and AltGr-style Ctrl+Alt are unchanged.
+TEST_F(EditorTest, AltWithACharacterNeverInsertsIt)
+{
+    setText(QStringLiteral("ab"));
+    edit.SetSelection(1, 1);
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    } altKeys[] = {
+        {Qt::Key_E, Qt::AltModifier, "e"},
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E"},
+        {kCyrEs, Qt::AltModifier, "с"},
+        {Qt::Key_5, Qt::AltModifier, "5"},
+        {Qt::Key_Period, Qt::AltModifier, "."},
+    };
+    for (const Case& c : altKeys) {
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.mods, 0, 0, 0, QString::fromUtf8(c.text));
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_FALSE(press.isAccepted()) << "Alt+" << c.text << " is left to the window";
+        EXPECT_EQ(edit.Text(SF_TEXT), QStringLiteral("ab")) << "Alt+" << c.text;
+    }
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(edit.Text(SF_TEXT), QStringLiteral("axb"));
+}
