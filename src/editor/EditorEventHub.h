@@ -28,6 +28,7 @@ public:
     void SetFocusCurAll() override;
     bool IsMenuKey(int keyCode, int shift) override;
     bool NoLinkDetection() override;
+    void Set_mUndoGroup(int mode) override;
 
     // EditorEvents
     void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;

@@ -36,6 +36,9 @@ public:
     virtual bool IsMenuKey(int keyCode, int shift) { (void)keyCode; (void)shift; return false; }
     // The "NotHLinks" setting: links are not detected in loaded texts.
     virtual bool NoLinkDetection() { return false; }
+    // Set_mUndoGroup of the window's undo log: 1 opens a group, 2 joins the current one, 0
+    // closes it (a command of another feature brackets its changes with it).
+    virtual void Set_mUndoGroup(int mode) { (void)mode; }
 };
 
 // Events of the control, raised synchronously. By-reference arguments may be changed by the

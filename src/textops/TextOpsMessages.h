@@ -22,6 +22,7 @@ inline QString msgP1Item9CannotRead() { return settings::GetMessage(u"MsgP_1", 9
 inline QString aliasCycle() { return settings::GetFixedCaption(u"MacroAliasCycle"); }  // "%1" = the alias
 inline QString aliasTooDeep() { return settings::GetFixedCaption(u"MacroAliasTooDeep"); }  // "%1" = the alias
 inline QString macroTooLong() { return settings::GetFixedCaption(u"MacroTooLong"); }  // "%1" = the macro name
+inline QString replNameWithSemicolon() { return settings::GetFixedCaption(u"ReplNameWithSemicolon"); }  // "%1" = the name
 inline QString operationInterrupted() { return settings::GetFixedCaption(u"OperationInterrupted"); }
 
 }  // namespace tessaron::textops::messages

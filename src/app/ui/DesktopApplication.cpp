@@ -6,6 +6,9 @@
 #include "app/ui/features/EncodingMenus.h"
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
+#include "app/ui/features/FindReplace.h"
+#include "app/ui/features/GotoCommands.h"
+#include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
@@ -45,6 +48,9 @@ void DesktopApplication::installFeatures()
     install<PositionDisplay>();
     install<SettingsProfiles>();
     install<DiskWatchFeature>();
+    install<FindReplace>();
+    install<GotoCommands>();
+    install<MultiReplace>();
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time

@@ -2,10 +2,12 @@
 #include "editor/ui/HSRichEdit.h"
 
 #include "editor/ui/HSRichEditInternal.h"
+#include "editor/TextSearch.h"
 #include "editor/KeyFilter.h"
 #include "codepages/CodePageConverter.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tessaron::editor {
 
@@ -385,46 +387,31 @@ int64_t HSRichEdit::FindText(const QString& sText, int eOptions, int64_t lMin, i
     lastFindMode_ = eOptions;
     if (sText.isEmpty())
         return -1;
-    const QByteArray needle = normalizeBreaks(sText).toUtf8();
-    const long length = sci(SCI_GETLENGTH);
-    int64_t from, to;
-    if (eOptions & FR_DOWN) {
-        from = byteFromPosition(lMin < 0 ? 0 : lMin);
-        to = lMax < 0 ? length : byteFromPosition(lMax);
-        if (to < from)
-            return -1;
-    } else {
-        from = lMin < 0 ? length : byteFromPosition(lMin);
-        to = lMax < 0 ? 0 : byteFromPosition(lMax);
-        if (to > from)
-            std::swap(from, to);
-    }
-    bool ascii = true;
-    for (char c : needle)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii && !(eOptions & FR_MATCHCASE)) {
-        // The editing component folds only ASCII letters; Cyrillic and other scripts are
-        // compared here.
-        const QString hay = QString::fromUtf8(bytesInRange(std::min(from, to), std::max(from, to)));
-        const QString n = normalizeBreaks(sText);
-        auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QChar('_'); };
-        auto wholeWord = [&](qsizetype i) {
-            return (i == 0 || !isWord(hay[i - 1])) && (i + n.size() >= hay.size() || !isWord(hay[i + n.size()]));
-        };
-        qsizetype i = (eOptions & FR_DOWN) ? hay.indexOf(n, 0, Qt::CaseInsensitive)
-                                           : (hay.size() < n.size() ? -1 : hay.lastIndexOf(n, hay.size() - n.size(), Qt::CaseInsensitive));
-        while (i >= 0 && (eOptions & FR_WHOLEWORD) && !wholeWord(i)) {
-            if (eOptions & FR_DOWN)
-                i = hay.indexOf(n, i + 1, Qt::CaseInsensitive);
-            else
-                i = i == 0 ? -1 : hay.lastIndexOf(n, i - 1, Qt::CaseInsensitive);
-        }
-        return i < 0 ? -1 : positionFromByte(std::min(from, to)) + i;
-    }
-    sci(SCI_SETSEARCHFLAGS, uintptr_t(eOptions & (FR_WHOLEWORD | FR_MATCHCASE)));
-    sci(SCI_SETTARGETRANGE, uintptr_t(from), intptr_t(to));
-    const long found = sci(SCI_SEARCHINTARGET, uintptr_t(needle.size()), reinterpret_cast<intptr_t>(needle.constData()));
-    return found < 0 ? -1 : positionFromByte(found);
+    // The search string is compiled once for a series of calls with the same text and options.
+    static std::unique_ptr<Utf8Pattern> pattern;
+    const bool matchCase = eOptions & FR_MATCHCASE, wholeWord = eOptions & FR_WHOLEWORD;
+    if (!pattern || pattern->needle() != normalizeBreaks(sText) || pattern->matchCase() != matchCase ||
+        pattern->wholeWord() != wholeWord)
+        pattern = std::make_unique<Utf8Pattern>(sText, matchCase, wholeWord);
+    const int64_t length = sci(SCI_GETLENGTH);
+    // Downwards the range runs from lMin to lMax; upwards from lMin back to lMax (the start of
+    // the part searched), and a match ends at lMin or before.
+    const bool down = eOptions & FR_DOWN;
+    int64_t from = down ? byteFromPosition(std::max<int64_t>(lMin, 0)) : byteFromPosition(lMin);
+    int64_t to = down ? byteFromPosition(lMax) : (lMax < 0 ? 0 : byteFromPosition(lMax));
+    if (down ? to < from : from < to)
+        return -1;
+    // Only the part searched (and a character either side, for whole words) is made contiguous
+    // in the component's buffer: nothing is copied.
+    const int64_t low = std::max<int64_t>(0, std::min(from, to) - 4);
+    const int64_t high = std::min<int64_t>(length, std::max(from, to) + 4);
+    const auto* data = reinterpret_cast<const char*>(
+        sci(SCI_GETRANGEPOINTER, uintptr_t(low), intptr_t(high - low)));
+    if (!data)
+        return -1;
+    const Utf8Span span{data, low, high};
+    const Utf8Match match = down ? pattern->findForward(span, from, to) : pattern->findBackward(span, from, to);
+    return match.found() ? positionFromByte(match.start) : -1;
 }
 
 // ---- Position display --------------------------------------------------------------------------------

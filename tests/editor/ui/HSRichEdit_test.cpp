@@ -219,6 +219,8 @@ TEST_F(EditorTest, FindTextForwardsAndBackwards)
         {"backwards nearest before", "abc", 0, 11, -1, 8},
         {"backwards matching case", "abc", FR_MATCHCASE, 11, -1, 4},
         {"backwards match must end before the start", "abc", 0, 10, -1, 4},
+        {"backwards stops at the range start", "abc", 0, 11, 5, 8},
+        {"backwards finds nothing after the start", "abc", 0, 7, 5, -1},
         {"backwards for a break", "\r", 0, 13, -1, 11},
         {"backwards for a break before the first", "\r", 0, 11, -1, -1},
         {"forwards for a break", "\r", FR_DOWN, 0, -1, 11},
@@ -233,6 +235,8 @@ TEST_F(EditorTest, FindTextForwardsAndBackwards)
     }
     setText(QString::fromUtf8("Ёлка и ёлка"));
     EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), FR_DOWN, 0, -1), 0) << "case folding of Cyrillic";
+    EXPECT_EQ(edit.FindText(QString::fromUtf8("ЁЛКА"), FR_DOWN, 1, -1), 7) << "case folding of Cyrillic";
+    EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), 0, 6, -1), 0) << "upwards from the caret, not from the end";
     EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), FR_DOWN | FR_MATCHCASE, 0, -1), 7);
 }
 
