@@ -24,11 +24,14 @@ import encoding_corpus as ec  # noqa: E402
 PACKAGES = {'ru': ['doublecmd-help-ru'], 'uk': ['doublecmd-help-uk', 'postgresql-15'], 'bg': ['fortunes-bg'],
             'en': ['fortunes-min'], 'de': ['fortunes-de'], 'es': ['fortunes-es'], 'it': ['fortunes-it'],
             'fr': ['aptitude-doc-fr'], 'pt': ['fortunes-br'],
-            'code': ['libpython3.11-minimal', 'libpython3.11-stdlib']}
+            'code': []}
 WESTERN = ('de', 'es', 'it', 'fr', 'pt')
 LIMIT = 260_000  # characters of each source at most
 WESTERN_LIMIT = 120_000  # the Western European texts serve only the clean checks
-CODE_FILES = ['textwrap.py', 'shlex.py', 'getopt.py', 'fnmatch.py']
+# Program code: this repository's own Python tools (as they were when the set was cut).
+CODE_FILES = ['tools/make-encoding-data.py', 'tools/make-latin-model.py', 'tools/encoding_corpus.py',
+              'bench/detection_accuracy.py', 'bench/garble/evaluate.py',
+              'tests/fixtures/codepages/make_codepage_reference.py']
 
 
 class HtmlText(html.parser.HTMLParser):
@@ -106,8 +109,9 @@ def main():
         sys.exit('unknown source: ' + ', '.join(unknown))
     work = tempfile.mkdtemp(prefix='tessaron-garble-sources-')
     os.chmod(work, 0o755)
-    subprocess.run(["apt-get", "download"] + sorted({p for n in names for p in PACKAGES[n]}), cwd=work, check=True,
-                   stdout=subprocess.DEVNULL)
+    packages = sorted({p for n in names for p in PACKAGES[n]})
+    if packages:
+        subprocess.run(["apt-get", "download"] + packages, cwd=work, check=True, stdout=subprocess.DEVNULL)
     root = os.path.join(work, 'root')
     for deb in glob.glob(os.path.join(work, '*.deb')):
         subprocess.run(['dpkg-deb', '-x', deb, root], check=True)
@@ -126,7 +130,7 @@ def main():
         'fr': lambda: html_paragraphs(sorted(glob.glob(os.path.join(root, 'usr/share/doc/aptitude/html/fr/*.html'))),
                                       cyrillic=False),
         'pt': lambda: fortunes([os.path.join(games, 'brasil')]),
-        'code': lambda: '\n'.join(open(os.path.join(root, 'usr/lib/python3.11', n), encoding='utf-8').read()
+        'code': lambda: '\n'.join(open(os.path.join(HERE, '..', '..', n), encoding='utf-8').read()
                                   for n in CODE_FILES),
     }
     os.makedirs(os.path.join(HERE, 'sources'), exist_ok=True)
