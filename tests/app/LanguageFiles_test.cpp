@@ -214,8 +214,6 @@ TEST(LanguageFiles, NoRussianTextOutsideTheCatalogue)
         {QStringLiteral("app/CommandRegistryTable.cpp"), "the menu tree, translated through the menu sections"},
         {QStringLiteral("textops/LineOperations.cpp"), "the line tools' menu rows, captions of the menu tree"},
         {QStringLiteral("textops/TextTransformCommands.cpp"), "the case menu rows, captions of the menu tree"},
-        {QStringLiteral("documents/Document.cpp"), "the saving questions, moving to the catalogue with the document layer"},
-        {QStringLiteral("editor/ui/HSRichEditStreams.cpp"), "the loader's texts, moving to the catalogue with the document layer"},
     };
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     const QDir sources(QStringLiteral(TESSARON_SOURCE_DATA_DIR "/../src"));
