@@ -74,9 +74,23 @@ private:
         documents::DocumentEditor& editor_;
     };
 
+    // While long work runs on the document (a load, a save, a sort, a replace pumps the
+    // window's events), the user's keys reach neither the features nor the text; Escape still
+    // reaches the key state, which is how the work learns that it is to stop.
+    class KeysWhileBusy final : public editor::EditorEvents {
+    public:
+        explicit KeysWhileBusy(documents::Document& document) : document_(document) {}
+        void KeyDown(int& KeyCode, int& Shift) override;
+        void KeyPress(int& KeyAscii) override;
+
+    private:
+        documents::Document& document_;
+    };
+
     CommandRegistry commands_;
     editor::EditorEventHub editorEvents_;
     documents::Document document_;
+    KeysWhileBusy keysWhileBusy_;
     DocumentChanges documentChanges_;
     Lifecycle lifecycle_;
     // Last: the features go first, while everything they hold on to still exists.

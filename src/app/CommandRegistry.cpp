@@ -202,6 +202,8 @@ bool CommandRegistry::trigger(int id)
     const MenuItem* it = item(id);
     if (!it || it->submenu || !isActionable(id))
         return false;
+    if (gate_ && !gate_())
+        return false;
     // Copy: the handler may change the registry, and with it the map that holds it.
     const Handler handler = handlers_.at(it->name);
     handler(it->index);

@@ -98,8 +98,12 @@ public:
     // The names whose second handler was refused, in the order of the attempts.
     const std::vector<QString>& refusedHandlers() const { return refused_; }
     bool isActionable(int id) const;
-    // Runs the item's handler when it is actionable; returns whether it ran.
+    // Runs the item's handler when it is actionable and the gate lets it; returns whether it
+    // ran.
     bool trigger(int id);
+    // What every command waits for: while `mayRun` says no (long work on the document is
+    // running), trigger() refuses every item. The application sets it once.
+    void setGate(std::function<bool()> mayRun) { gate_ = std::move(mayRun); }
 
     // Run-time elements of item arrays. A new element goes after the array's last element,
     // with the next index; elements from `firstIndex` on are removed with their menus.
@@ -132,6 +136,7 @@ private:
     std::map<QString, Handler> handlers_;
     std::vector<QString> refused_;
     std::vector<Observer> observers_;
+    std::function<bool()> gate_;
     int nextId_ = 0;
 };
 

@@ -238,12 +238,10 @@ void Lifecycle::OpenInitialDocument()
     case OpenOutcome::Opened:
         break;
     case OpenOutcome::Unreadable:
-        // The document has said why; the program ends without writing its state.
-        closing_ = true;
-        window_.exitNow(1);
-        return;
     case OpenOutcome::NotFound:
     case OpenOutcome::Failed:
+        // The document has said why; the window stays with an empty document, whatever the
+        // reason (missing, a folder, refused or unreadable).
         document_.newDocument(QFileInfo(request_.path).suffix(), request_.mode != RequestedMode::View);
         break;
     }

@@ -24,6 +24,25 @@ bool Document::webShown() const
     return web_ && web_->available();
 }
 
+// ---- long work -----------------------------------------------------------------------------
+
+void Document::beginLongWork()
+{
+    if (longWork_++ == 0) {
+        readyBeforeWork_ = state_.Ready;
+        state_.Ready = false;
+        view_.setBusy(true);
+    }
+}
+
+void Document::endLongWork()
+{
+    if (longWork_ > 0 && --longWork_ == 0) {
+        state_.Ready = readyBeforeWork_;
+        view_.setBusy(false);
+    }
+}
+
 // ---- changes -------------------------------------------------------------------------------
 
 bool Document::TextChange() const
@@ -121,9 +140,14 @@ bool Document::SaveOrDiscard()
 void Document::NewDocument()
 {
     lists_ = ReadExtensionLists();
+    if (!editor_.SetPlainText(QString())) {
+        // The old text stays: so do its names.
+        settings::ShowError(messages::textRefused());
+        return;
+    }
     state_.Ready = false;
-    editor_.SetPlainText(QString());
     file_ = TextFileFormat();  // new texts are written with LF line ends
+    binary_ = binaryTold_ = false;
     editor_.SetAutoURLDetect(!settings::ReadIniFlag(QStringLiteral("NotHLinks")));
     state_.ChangeState = NewText;
     state_.EditMode = true;
@@ -201,6 +225,7 @@ void Document::SetMode(bool edit)
     const bool wasReady = state_.Ready;
     state_.Ready = false;
     state_.EditMode = edit;
+    viewForBinary_ = false;  // the mode is the user's again
     view_.setEditModeChecked(edit);
     if (edit) {
         if (startupComplete_ && state_.BrowserShown && !state_.WebInEdit) {

@@ -64,6 +64,24 @@ public:
     // The size of the blocks a load reads (tests make them small).
     void setLoadBlockSize(int bytes);
 
+    // ---- long work ----
+    // Long work on the text (a save, a sort, a replace through the whole text; a load marks
+    // itself) runs between these two: the document is not Ready meanwhile, so that the window
+    // refuses every command and key that would change the document or its names while the
+    // work pumps the window's events. Calls nest.
+    void beginLongWork();
+    void endLongWork();
+    class LongWork {
+    public:
+        explicit LongWork(Document& document) : document_(document) { document_.beginLongWork(); }
+        ~LongWork() { document_.endLongWork(); }
+        LongWork(const LongWork&) = delete;
+        LongWork& operator=(const LongWork&) = delete;
+
+    private:
+        Document& document_;
+    };
+
     // ---- changes ----
     bool TextChange() const;
     void SetChangeText();
@@ -128,6 +146,8 @@ private:
     bool startupComplete_ = false;
     bool saveRefused_ = false;
     bool previewing_ = false;
+    int longWork_ = 0;
+    bool readyBeforeWork_ = true;
     int loadBlockSize_ = 4096;
     // Off while the file is read again in an encoding the user chose: a leading FF FE is text.
     bool sniffMark_ = true;
@@ -135,6 +155,9 @@ private:
     // The file as loaded: its line ends and mark, and what a save must tell about.
     TextFileFormat file_;
     bool mixedLineEnds_ = false;
+    bool binary_ = false;        // the file looked binary: its line ends are kept
+    bool binaryTold_ = false;
+    bool viewForBinary_ = false;  // the binary file took the edit mode away
     int64_t undefinedBytes_ = 0;
     bool mixedLineEndsTold_ = false;
     bool undefinedBytesTold_ = false;

@@ -20,19 +20,26 @@ class DocumentEditor : public TextSink, public TextSource {
 public:
     // ---- the text of a load ----
     // Shows the text the load just gave in place of the old one: the caret at the start, no
-    // undo history, unchanged. `fileSize` is the file's size in bytes.
-    virtual void ShowLoadedText(int64_t fileSize) = 0;
+    // undo history, unchanged. `fileSize` is the file's size in bytes. False when the text
+    // shown is not the load's (the document then keeps its old names).
+    virtual bool ShowLoadedText(int64_t fileSize) = 0;
     // Forgets the text of a load that failed; the shown text stays.
     virtual void DropLoadedText() = 0;
-    // Shows a rich text (an RTF load) in place of the old one.
-    virtual void ShowRichText(const editor::RtfDocument& document, int64_t fileSize) = 0;
+    // Shows a rich text (an RTF load) in place of the old one; false as ShowLoadedText.
+    virtual bool ShowRichText(const editor::RtfDocument& document, int64_t fileSize) = 0;
     // Tells the progress of a load or a save (the editor's ProgressStatus event).
     virtual void ReportProgress(int64_t done, int64_t total) = 0;
 
     // ---- the text ----
     // The text with LF line breaks.
     virtual QString PlainText() = 0;
-    virtual void SetPlainText(const QString& text) = 0;
+    // Replaces the whole text (no undo step, unchanged); false when the text shown is not
+    // `text` afterwards.
+    virtual bool SetPlainText(const QString& text) = 0;
+    // Replaces the whole text with `utf8` (its breaks as they are) as one step the user can
+    // undo, the caret staying where it was as far as the new text reaches (a save shows the
+    // text as it was written).
+    virtual void ReplaceAllText(const QByteArray& utf8) = 0;
     // The selection with LF line breaks; empty when nothing is selected.
     virtual QString SelectedText() = 0;
     virtual QString SelectedRtf() = 0;

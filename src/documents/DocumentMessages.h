@@ -93,5 +93,10 @@ inline QString undefinedBytes(const QString& path, qint64 count)
 }
 inline QString mixedLineEnds(const QString& path) { return FormatMessage(detail::own(u"DocMixedLineEnds"), path); }
 inline QString savePartlyLoaded(const QString& path) { return FormatMessage(detail::own(u"DocSavePartlyLoaded"), path); }
+inline QString isFolder(const QString& path) { return FormatMessage(detail::own(u"DocIsFolder"), path); }
+inline QString textRefused() { return detail::own(u"DocTextRefused"); }
+inline QString binaryFile() { return detail::own(u"DocBinary"); }
+inline QString saveBinary(const QString& path) { return FormatMessage(detail::own(u"DocSaveBinary"), path); }
+inline QString shownAsWritten(qint64 count) { return FormatMessage(detail::own(u"DocShownAsWritten"), QString::number(count)); }
 
 }  // namespace tessaron::documents::messages

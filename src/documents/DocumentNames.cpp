@@ -85,8 +85,10 @@ QString MatchCaseOnDisk(const QString& absolutePath)
     return current;
 }
 
-Result<DocumentName> ResolveDocumentName(const QString& name, const QString& currentFolder)
+Result<DocumentName> ResolveDocumentName(const QString& name, const QString& currentFolder, QString* folder)
 {
+    if (folder)
+        folder->clear();
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return Result<DocumentName>::failure(QStringLiteral("No file name was given."));
@@ -98,8 +100,11 @@ Result<DocumentName> ResolveDocumentName(const QString& name, const QString& cur
     const QFileInfo info(path);
     if (!info.exists())
         return Result<DocumentName>::failure(QStringLiteral("The file '%1' does not exist.").arg(path));
-    if (info.isDir())
+    if (info.isDir()) {
+        if (folder)
+            *folder = path;
         return Result<DocumentName>::failure(QStringLiteral("'%1' is a folder.").arg(path));
+    }
     DocumentName n = SplitDocumentPath(path);
     n.Anchor = anchor;
     return Result<DocumentName>::success(n);

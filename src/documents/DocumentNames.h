@@ -34,7 +34,8 @@ QString SplitWebAnchor(const QString& name, QString* anchor);
 QString MatchCaseOnDisk(const QString& absolutePath);
 
 // The whole resolution. Relative names are taken from `currentFolder`. Fails (with the reason)
-// when the file is missing or is a folder.
-Result<DocumentName> ResolveDocumentName(const QString& name, const QString& currentFolder);
+// when the file is missing or is a folder; `folder` (when given) then holds the folder's path,
+// or stays empty for a missing file.
+Result<DocumentName> ResolveDocumentName(const QString& name, const QString& currentFolder, QString* folder = nullptr);
 
 }  // namespace tessaron::documents

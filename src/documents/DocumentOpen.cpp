@@ -17,9 +17,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
 {
     if (!state_.Ready)
         return false;  // a load or a mode switch is running
-    const Result<DocumentName> resolved = ResolveDocumentName(name, QDir::currentPath());
+    QString folder;
+    const Result<DocumentName> resolved = ResolveDocumentName(name, QDir::currentPath(), &folder);
     if (!resolved && !quiet)
-        settings::ShowWarning(messages::msg6Item1NotFound(name));
+        settings::ShowWarning(folder.isEmpty() ? messages::msg6Item1NotFound(name) : messages::isFolder(folder));
     lastOpenFailure_ = resolved ? OpenFailure::None : OpenFailure::Missing;
 
     if (resolved && state_.TempPreview && resolved.value.FullPath == state_.FullPath) {
@@ -85,6 +86,9 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
         }
     }
     state_.ChangeState = Saved;
+    // The mode first: whoever follows the reset of the changes sees the document's mode.
+    editor_.SetReadOnly(!state_.EditMode);
+    view_.setEditModeChecked(state_.EditMode);
     ResetChange();
     editor_.EmptyUndoBuffer();
     mixedLineEndsTold_ = false;
@@ -92,8 +96,6 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     state_.Ready = true;
     view_.setBusy(false);
     view_.setStatusText(loadNotice_);
-    editor_.SetReadOnly(!state_.EditMode);
-    view_.setEditModeChecked(state_.EditMode);
     SetLCaption();
     refreshCaption();
     return true;
@@ -134,11 +136,27 @@ bool Document::loadText(int requestedRow)
     // The row the file was read in (a byte-order mark or detection may have chosen it).
     enc_.setCurrentEncoding(loaded.format.encodingRow);
     applyDosPlusFont();
-    if (loaded.rich)
-        editor_.ShowRichText(loaded.richText, loaded.fileSize);
-    else
-        editor_.ShowLoadedText(loaded.fileSize);
+    const bool shown = loaded.rich ? editor_.ShowRichText(loaded.richText, loaded.fileSize)
+                                   : editor_.ShowLoadedText(loaded.fileSize);
+    if (!shown) {
+        // Never a success with the old text under the new name.
+        editor_.DropLoadedText();
+        lastOpenFailure_ = OpenFailure::Unreadable;
+        settings::ShowError(settings::WithSystemReason(messages::msg3Item10OpenFailed(state_.FullPath), messages::textRefused()));
+        return false;
+    }
     file_ = loaded.format;
+    binary_ = loaded.binary;
+    binaryTold_ = false;
+    // A binary file is shown to be looked at (editing it is the user's choice); the next file
+    // opens in the mode the user had.
+    if (binary_ && state_.EditMode) {
+        state_.EditMode = false;
+        viewForBinary_ = true;
+    } else if (!binary_ && viewForBinary_) {
+        state_.EditMode = true;
+        viewForBinary_ = false;
+    }
     mixedLineEnds_ = loaded.mixedLineEnds;
     undefinedBytes_ = loaded.undefinedBytes;
     state_.PartlyLoaded = loaded.partial;
@@ -148,8 +166,8 @@ bool Document::loadText(int requestedRow)
                               settings::MessageAnswer::Yes);
         editor_.Focus();
     }
-    // Told in the status line once the document is shown (a cut-off RTF).
-    loadNotice_ = state_.PartlyLoaded ? QString() : loaded.notice;
+    // Told in the status line once the document is shown (a cut-off RTF, a binary file).
+    loadNotice_ = state_.PartlyLoaded ? QString() : binary_ ? messages::binaryFile() : loaded.notice;
     return true;
 }
 

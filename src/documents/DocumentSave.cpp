@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace tessaron::documents {
 
 namespace {
@@ -79,6 +81,15 @@ bool Document::confirmTextKept(const QString& path)
         }
     }
     const bool ownFile = path == state_.FullPath;
+    if (binary_) {
+        // One question says it all: the line ends stay as they are, other bytes may not.
+        if (!binaryTold_ && !settings::AskYesNo(messages::saveBinary(state_.FullPath), false)) {
+            saveRefused_ = true;
+            return false;
+        }
+        binaryTold_ = undefinedBytesTold_ = mixedLineEndsTold_ = true;
+        return true;
+    }
     if (ownFile && !undefinedBytesTold_ && undefinedBytes_ > 0) {
         if (!settings::AskYesNo(messages::undefinedBytes(path, undefinedBytes_), false)) {
             saveRefused_ = true;
@@ -148,8 +159,13 @@ bool Document::SaveFile(const QString& path, SaveMode mode, bool fromDialog)
             }
         }
     }
-    const Status written = SaveTextFile(path, editor_, enc_, fileFormat(),
-                                        [this](int64_t done, int64_t total) { editor_.ReportProgress(done, total); });
+    SavedText saved;
+    Status written;
+    {
+        LongWork work(*this);
+        written = SaveTextFile(path, editor_, enc_, fileFormat(),
+                               [this](int64_t done, int64_t total) { editor_.ReportProgress(done, total); }, &saved);
+    }
     if (!written) {
         enc_.setCurrentEncoding(rowBefore);
         view_.setStatusText({});
@@ -162,13 +178,24 @@ bool Document::SaveFile(const QString& path, SaveMode mode, bool fromDialog)
     }
     if (path == state_.FullPath)
         state_.PartlyLoaded = false;
+    // Characters the code page could not hold were written as '?' (the user said so): the
+    // window shows the text as the file now holds it, one step that Ctrl+Z takes back.
+    QString notice;
+    if (saved.unencodable > 0) {
+        const QByteArray asWritten = DecodeTextBytes(saved.bytes, enc_, fileFormat());
+        const int64_t length = editor_.textBytes();
+        if (asWritten.size() != length
+            || std::memcmp(editor_.textBytes(0, length).data(), asWritten.constData(), size_t(length)) != 0)
+            editor_.ReplaceAllText(asWritten);
+        notice = messages::shownAsWritten(saved.unencodable);
+    }
     ResetChange();
     state_.ChangeState = Saved;
     for (DocumentEvents* events : subscribers_)
         events->fileSaved(path);
     refreshCaption();
     SetLCaption();
-    view_.setStatusText({});
+    view_.setStatusText(notice);
     return true;
 }
 

@@ -23,8 +23,16 @@ constexpr int64_t kSaveBlock = 64 * 1024;
 // Escape is polled at most this often (the first poll at once).
 constexpr int kEscapePollMs = 40;
 
+// Only an Escape pressed while the load runs stops it: the one that closed a menu, the open
+// dialog or a message box just before is forgotten when the load starts, and a key still held
+// from then is no press.
 class EscapePoll {
 public:
+    EscapePoll()
+    {
+        if (auto* keys = platform::services().keys)
+            keys->forgetEscape();
+    }
     bool held()
     {
         auto* keys = platform::services().keys;
@@ -34,7 +42,7 @@ public:
             return false;
         polled_ = true;
         since_.restart();
-        return keys->escapePressed() || keys->isKeyDown(platform::vk::Escape);
+        return keys->escapePressed();
     }
 
 private:
@@ -55,7 +63,32 @@ int64_t characterBorder(TextSource& text, int64_t from, int64_t end, int64_t lim
     return end;
 }
 
+// The C0 controls that plain texts hold: tab, the breaks, vertical tab, form feed, backspace
+// (overstrike in formatted manual pages), the DOS end-of-file mark and escape (colours).
+bool textControl(uint32_t unit)
+{
+    return unit == 0x09 || unit == 0x0A || unit == 0x0B || unit == 0x0C || unit == 0x0D || unit == 0x08 || unit == 0x1A
+           || unit == 0x1B;
+}
+
 }  // namespace
+
+bool LooksBinary(QByteArrayView sample, int codePage)
+{
+    const bool wide = codePage == encoding::kUtf16CodePage;
+    const qsizetype step = wide ? 2 : 1;
+    qsizetype units = 0, controls = 0;
+    for (qsizetype i = 0; i + step <= sample.size(); i += step) {
+        const uint32_t unit = wide ? uint32_t(uchar(sample[i])) | uint32_t(uchar(sample[i + 1])) << 8 : uchar(sample[i]);
+        ++units;
+        if (unit == 0)
+            return true;
+        if (unit < 0x20 && !textControl(unit))
+            ++controls;
+    }
+    // A stray control byte or two is still text; one in twenty is not.
+    return controls >= 4 && controls * 20 >= units;
+}
 
 LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, TextSink& sink,
                         const TextLoadOptions& options)
@@ -157,6 +190,10 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
     } else {
         encoding::DocumentDecoder decoder(engine.rowEntry(row), engine.SystemAnsiCodePage());
         const int cp = decoder.codePage();
+        // A binary file is shown as it is: its bytes that look like line ends stay as they are.
+        r.binary = !options.preview && LooksBinary(QByteArrayView(block.constData(), firstRead), cp);
+        if (r.binary)
+            decoder.keepLineEnds();
         const int64_t estimate = cp == 65001 ? size : (cp == encoding::kUtf16CodePage ? size * 3 / 2 : size * 2);
         if (!sink.beginText(std::max<int64_t>(estimate, 16) + 16)) {
             r.status = Status::failure(messages::noMemory(size));
@@ -183,7 +220,9 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
         if (!readBlocks([&](QByteArrayView bytes) { return feed(bytes, false); }) || !feed(QByteArrayView(), true))
             return r;
         const encoding::LineEndKind kind = decoder.lineEnds();
-        r.format.lineEnds = kind == encoding::LineEndKind::None ? encoding::LineEndKind::Lf : kind;
+        r.format.lineEnds = r.binary ? encoding::LineEndKind::None
+                            : kind == encoding::LineEndKind::None ? encoding::LineEndKind::Lf
+                                                                   : kind;
         r.format.utf8Mark = decoder.hadUtf8Mark();
         r.mixedLineEnds = decoder.mixedLineEnds();
         r.undefinedBytes = decoder.undefinedBytes();
@@ -223,11 +262,27 @@ QByteArray EncodeTextFile(TextSource& text, const encoding::EncodingEngine& engi
 }
 
 Status SaveTextFile(const QString& path, TextSource& text, const encoding::EncodingEngine& engine,
-                    const TextFileFormat& format, const ProgressReport& progress)
+                    const TextFileFormat& format, const ProgressReport& progress, SavedText* saved)
 {
-    const QByteArray bytes = EncodeTextFile(text, engine, format, progress);
+    qsizetype unencodable = 0;
+    const QByteArray bytes = EncodeTextFile(text, engine, format, progress, &unencodable);
     auto* files = platform::services().files;
-    return files ? files->writeAtomic(path, bytes) : Status::failure(QStringLiteral("No file system."));
+    const Status written = files ? files->writeAtomic(path, bytes) : Status::failure(QStringLiteral("No file system."));
+    if (saved && written) {
+        saved->unencodable = unencodable;
+        saved->bytes = bytes;
+    }
+    return written;
+}
+
+QByteArray DecodeTextBytes(QByteArrayView bytes, const encoding::EncodingEngine& engine, const TextFileFormat& format)
+{
+    encoding::DocumentDecoder decoder(engine.rowEntry(format.encodingRow), engine.SystemAnsiCodePage());
+    if (format.lineEnds == encoding::LineEndKind::None)
+        decoder.keepLineEnds();
+    QByteArray utf8;
+    decoder.decode(bytes, true, utf8);
+    return utf8;
 }
 
 bool MemoryText::beginText(int64_t utf8Bytes)

@@ -85,7 +85,14 @@ struct LoadedText {
     bool rich = false;           // the text is `richText`, the sink got nothing
     editor::RtfDocument richText;
     QString notice;              // something to tell in the status line (a cut-off RTF)
+    // The first block looks binary (LooksBinary): the line ends were kept as they are and
+    // `format.lineEnds` is None, so that a save writes them back unchanged.
+    bool binary = false;
 };
+
+// Whether the first block of a file is no text in its code page: a NUL (a zero code unit in
+// UTF-16), or at least one unit in twenty a C0 control that texts do not hold.
+bool LooksBinary(QByteArrayView sample, int codePage);
 
 // Loads `path` in blocks. Decoding follows `engine`'s table; detection may prepare it.
 LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, TextSink& sink,
@@ -96,9 +103,20 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
 QByteArray EncodeTextFile(TextSource& text, const encoding::EncodingEngine& engine, const TextFileFormat& format,
                           const ProgressReport& progress = {}, qsizetype* unencodable = nullptr);
 
-// Writes `text` to `path` in the file's format, replacing the file atomically.
+// What a save wrote: the bytes, and how many characters the code page could not hold ('?').
+struct SavedText {
+    QByteArray bytes;
+    qsizetype unencodable = 0;
+};
+
+// Writes `text` to `path` in the file's format, replacing the file atomically; `saved` (when
+// given) learns what was written.
 Status SaveTextFile(const QString& path, TextSource& text, const encoding::EncodingEngine& engine,
-                    const TextFileFormat& format, const ProgressReport& progress = {});
+                    const TextFileFormat& format, const ProgressReport& progress = {}, SavedText* saved = nullptr);
+
+// The text (UTF-8, LF breaks; a binary file's breaks as they are) that `bytes` hold in the
+// format's row: what a load of the written file would show.
+QByteArray DecodeTextBytes(QByteArrayView bytes, const encoding::EncodingEngine& engine, const TextFileFormat& format);
 
 // A sink and source over memory, for inserting files and for tests.
 class MemoryText final : public TextSink, public TextSource {

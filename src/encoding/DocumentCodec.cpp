@@ -57,7 +57,7 @@ void DocumentDecoder::decode(QByteArrayView block, bool last, QByteArray& utf8)
 
 DocumentEncoder::DocumentEncoder(const EncodingEntry& row, qint32 systemAnsi, LineEndKind lineEnds, bool utf8Mark)
     : codePage_(FileCodePage(row, systemAnsi)),
-      lineEnds_(row.Kind == KindMac ? LineEndKind::Cr : lineEnds),
+      lineEnds_(row.Kind == KindMac && lineEnds != LineEndKind::None ? LineEndKind::Cr : lineEnds),
       transcoder_(65001, codePage_)
 {
     if (row.Kind == KindUnicodeBom)

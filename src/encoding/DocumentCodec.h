@@ -41,6 +41,8 @@ public:
     // Appends the text of `block` to `utf8`. Pass last = true with the final block (it may be
     // empty).
     void decode(QByteArrayView block, bool last, QByteArray& utf8);
+    // From now on line ends are counted but kept as they are (a binary file).
+    void keepLineEnds() { lineEnds_.setKeepBreaks(true); }
 
     // The code page the bytes are read in (1200: UTF-16LE).
     int codePage() const { return codePage_; }

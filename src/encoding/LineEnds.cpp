@@ -16,17 +16,28 @@ void LineEndReader::note(LineEndKind k)
         mixed_ = true;
 }
 
+void LineEndReader::writeBreak(LineEndKind k, QByteArray& out) const
+{
+    if (!keep_)
+        out += '\n';
+    else if (k == LineEndKind::CrLf)
+        out += "\r\n";
+    else
+        out += '\r';
+}
+
 void LineEndReader::convert(QByteArrayView block, bool last, QByteArray& out)
 {
     const char* p = block.data();
     const char* end = p + block.size();
     if (pendingCr_ && p < end) {
         pendingCr_ = false;
-        out += '\n';
         if (*p == '\n') {
+            writeBreak(LineEndKind::CrLf, out);
             note(LineEndKind::CrLf);
             ++p;
         } else {
+            writeBreak(LineEndKind::Cr, out);
             note(LineEndKind::Cr);
         }
     }
@@ -53,18 +64,19 @@ void LineEndReader::convert(QByteArrayView block, bool last, QByteArray& out)
             p = end;
             break;
         }
-        out += '\n';
         if (cr[1] == '\n') {
+            writeBreak(LineEndKind::CrLf, out);
             note(LineEndKind::CrLf);
             p = cr + 2;
         } else {
+            writeBreak(LineEndKind::Cr, out);
             note(LineEndKind::Cr);
             p = cr + 1;
         }
     }
     if (last && pendingCr_) {
         pendingCr_ = false;
-        out += '\n';
+        writeBreak(LineEndKind::Cr, out);
         note(LineEndKind::Cr);
     }
     if (last && current_ > longest_)

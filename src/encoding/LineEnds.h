@@ -10,6 +10,7 @@
 
 namespace tessaron::encoding {
 
+// None on saving: the buffer's breaks are written as they are (a binary file keeps its own).
 enum class LineEndKind { None, CrLf, Lf, Cr };
 
 class LineEndReader {
@@ -17,6 +18,8 @@ public:
     // Appends `block` (ASCII-compatible bytes: UTF-8) to `out` with every break as LF.
     // With last = true a CR waiting at the end is written too.
     void convert(QByteArrayView block, bool last, QByteArray& out);
+    // The breaks are found and counted but written as they came (a binary file's bytes stay).
+    void setKeepBreaks(bool keep) { keep_ = keep; }
     // The first kind of break met, and whether another kind followed.
     LineEndKind firstKind() const { return first_; }
     bool mixed() const { return mixed_; }
@@ -28,6 +31,8 @@ public:
 
 private:
     void note(LineEndKind k);
+    void writeBreak(LineEndKind k, QByteArray& out) const;
+    bool keep_ = false;
     bool pendingCr_ = false;
     LineEndKind first_ = LineEndKind::None;
     bool mixed_ = false;

@@ -48,9 +48,13 @@ public:
     virtual ~KeyState() = default;
     // Whether the key is held now.
     virtual bool isKeyDown(int virtualKey) = 0;
-    // Pumps pending events and reports whether Escape was pressed since the last call
-    // (the polling that lets the user interrupt long work).
+    // Pumps pending events and reports whether Escape was pressed since the last call or
+    // forgetEscape() (the polling that lets the user interrupt long work).
     virtual bool escapePressed() = 0;
+    // Forgets an Escape pressed before now. Long work calls it when it starts, and a message
+    // box when it closes: the key that closed a menu, a dialog or a box never stops the work
+    // that follows; only an Escape pressed while the work runs does.
+    virtual void forgetEscape() = 0;
 };
 
 // ---- Timers and yielding -------------------------------------------------------------------

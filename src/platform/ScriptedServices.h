@@ -40,9 +40,28 @@ public:
     std::set<int> down;
     int escapeAfterPolls = -1;  // escapePressed() reports true on this poll (0-based), -1 never
     int polls = 0;
+    // An Escape the real key state still holds, pressed before the work (it closed a menu or
+    // a box): escapePressed() reports it unless forgetEscape() came first.
+    bool escapeLatched = false;
+    int forgets = 0;
+    // What the window's events do while long work pumps them (a command chosen meanwhile).
+    std::function<void()> onPoll;
 
     bool isKeyDown(int virtualKey) override { return down.count(virtualKey) != 0; }
-    bool escapePressed() override { return polls++ == escapeAfterPolls; }
+    bool escapePressed() override
+    {
+        if (onPoll)
+            onPoll();
+        const bool scripted = polls++ == escapeAfterPolls;
+        const bool latched = escapeLatched;
+        escapeLatched = false;
+        return scripted || latched;
+    }
+    void forgetEscape() override
+    {
+        escapeLatched = false;
+        ++forgets;
+    }
 };
 
 class ScriptedTimers final : public Timers {

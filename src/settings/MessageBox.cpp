@@ -32,6 +32,9 @@ MessageAnswer ShowMessage(const QString& text, MessageIcon icon, MessageButtons 
     // The Escape that closed the box must not also close the window.
     if (services.keys && services.keys->isKeyDown(platform::vk::Escape))
         state().escapeSwallow = true;
+    // The key that closed the box stops no work that runs or follows.
+    if (services.keys)
+        services.keys->forgetEscape();
     if (restoreFocus)
         restoreFocus();
     return answer;

@@ -109,6 +109,9 @@ bool isSort(LineOp code)
 
 InterruptCheck escapeInterrupt()
 {
+    // The work starts now: an Escape pressed before it (one that closed a menu) does not count.
+    if (auto* keys = platform::services().keys)
+        keys->forgetEscape();
     return [] {
         auto* keys = platform::services().keys;
         return keys && keys->escapePressed();

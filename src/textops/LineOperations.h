@@ -32,7 +32,8 @@ enum class LineOp {
 };
 
 // Polled every few thousand lines; returning true stops the work and leaves the text as it was.
-// The default polls platform::services().keys->escapePressed().
+// The default polls platform::services().keys->escapePressed(); an Escape pressed before the
+// call that made it does not count.
 using InterruptCheck = std::function<bool()>;
 InterruptCheck escapeInterrupt();
 

@@ -155,24 +155,30 @@ TEST_F(LifecycleTest, ModeOfTheFirstDocument)
 
 TEST_F(LifecycleTest, FailuresOfTheFirstDocument)
 {
-    // Not found: a new document in the requested mode.
-    document.outcome = OpenOutcome::NotFound;
-    {
-        Lifecycle life(window, document, commands);
-        start(life, {QStringLiteral("/list"), QStringLiteral("missing.txt")});
-        EXPECT_EQ(document.newDocuments, 1);
-        EXPECT_FALSE(document.newEdit);
-        EXPECT_TRUE(life.startupComplete());
+    // Whatever kept the file from opening (missing, a folder, a line over the limit, unreadable),
+    // the window stays with a new document in the requested mode; nothing ends the program.
+    const struct {
+        const char* name;
+        OpenOutcome outcome;
+        QStringList args;
+        bool expectEdit;
+    } cases[] = {
+        {"not found, /list", OpenOutcome::NotFound, {QStringLiteral("/list"), QStringLiteral("missing.txt")}, false},
+        {"refused or unreadable", OpenOutcome::Unreadable, {QStringLiteral("/x/locked.txt")}, true},
+        {"refused in view mode", OpenOutcome::Unreadable, {QStringLiteral("/list"), QStringLiteral("long.txt")}, false},
+        {"failed otherwise", OpenOutcome::Failed, {QStringLiteral("a.txt")}, true},
+    };
+    for (const auto& c : cases) {
+        RecordingDocument doc;
+        doc.outcome = c.outcome;
+        window.exitStatus = -1;
+        Lifecycle life(window, doc, commands);
+        start(life, c.args);
+        EXPECT_EQ(doc.newDocuments, 1) << c.name;
+        EXPECT_EQ(doc.newEdit, c.expectEdit) << c.name;
+        EXPECT_EQ(window.exitStatus, -1) << c.name << ": the program goes on";
+        EXPECT_TRUE(life.startupComplete()) << c.name;
     }
-    // Unreadable: the program ends with status 1 and writes nothing.
-    writeIni("[Setup]\nK=1\n");
-    RecordingDocument unreadable;
-    unreadable.outcome = OpenOutcome::Unreadable;
-    Lifecycle life(window, unreadable, commands);
-    start(life, {QStringLiteral("/x/locked.txt")});
-    EXPECT_EQ(window.exitStatus, 1);
-    EXPECT_EQ(unreadable.newDocuments, 0);
-    EXPECT_EQ(iniText(), QStringLiteral("[Setup]\nK=1\n"));
 }
 
 TEST_F(LifecycleTest, InvalidSwitchShowsTheMessageAndGoesOnWithANewDocument)

@@ -7,6 +7,7 @@
 #include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
+#include "settings/MessageBox.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -45,6 +46,11 @@ protected:
         documents::testing::useDocumentSettings(dir.path());
         documents::testing::prepareEncodings(enc);
         ASSERT_EQ(enc.FindEncodingByKind(encoding::KindWin), 7);
+        // As the application wires it: the document follows the control's Change event.
+        editor.changed = [this] {
+            if (editor.Modified())
+                doc.SetChangeText();
+        };
         doc.NewDocument();
     }
 
@@ -52,11 +58,8 @@ protected:
     void setting(const QByteArray& lines) { documents::testing::useDocumentSettings(dir.path(), lines); }
     int rowOf(int codePage) const { return enc.FindEncodingByCodePage(codePage); }
     QString shown() { return editor.PlainText(); }
-    void type(const QString& text)
-    {
-        editor.typeAtStart(text);
-        doc.SetChangeText();
-    }
+    // Types through the control, as the user does: refused in view mode.
+    bool type(const QString& text) { return editor.typeAtStart(text); }
 };
 
 struct CodePageCase {
@@ -109,7 +112,10 @@ TEST_F(DocumentTest, OpeningKeepsNamesInTheCaseFoundOnDiskAndSetsTheCaption)
     doc.SetMode(false);
     EXPECT_EQ(view.label, QStringLiteral("Просмотр текстового документа"));
     EXPECT_TRUE(editor.readOnly);
-    type(QStringLiteral("x"));
+    EXPECT_FALSE(type(QStringLiteral("x"))) << "view mode refuses the user's typing";
+    EXPECT_EQ(doc.CaptionName(), QStringLiteral("Report.TXT"));
+    doc.SetMode(true);
+    EXPECT_TRUE(type(QStringLiteral("x")));
     EXPECT_EQ(doc.CaptionName(), QStringLiteral("Report.TXT <изменен>"));
 }
 
@@ -276,15 +282,22 @@ TEST_F(DocumentTest, UnencodableTextIsToldBeforeWriting)
     ASSERT_EQ(platform.dialogs.shown.size(), 1u);
     EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QStringLiteral(": 6 (первый: 'П')"))) << platform.dialogs.shown[0].text.toStdString();
     EXPECT_EQ(platform.dialogs.shown[0].defaultAnswer, MessageAnswer::Cancel);
-    // No: saved as it is.
+    // No: saved as it is, and the window shows what the file holds.
     platform.dialogs.answers = {MessageAnswer::No};
     EXPECT_TRUE(doc.SaveAs(file, encoding::kSystemRow, SaveDocument));
     EXPECT_EQ(readFile(file), QByteArray("??????"));
+    EXPECT_EQ(shown(), QStringLiteral("??????")) << "the screen and the file agree";
+    EXPECT_EQ(editor.replacedAll, 1);
+    EXPECT_EQ(doc.state().ChangeState, Saved);
+    EXPECT_FALSE(doc.TextChange());
+    EXPECT_TRUE(view.status.startsWith(QStringLiteral("Символов записано как '?': 6."))) << view.status.toStdString();
     // Yes: saved as UTF-8.
     type(QStringLiteral("Ж"));
+    type(QStringLiteral("♥"));
     platform.dialogs.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(doc.SaveCommand());
-    EXPECT_EQ(readFile(file), QStringLiteral("ЖПривет").toUtf8());
+    EXPECT_EQ(readFile(file), QStringLiteral("♥Ж??????").toUtf8());
+    EXPECT_EQ(editor.replacedAll, 1) << "nothing was lost this time";
     EXPECT_EQ(enc.CurrentEncoding(), encoding::kUtf8Row);
 }
 
@@ -586,3 +599,127 @@ TEST_F(DocumentTest, DosPlusRowSwitchesTheFontAndBack)
 }
 
 }  // namespace
+
+// A text the editor did not take is never reported as success: the old names stay with the
+// old text, and the user is told.
+TEST_F(DocumentTest, ATextTheEditorRefusesKeepsTheOldNames)
+{
+    const QString first = path(QStringLiteral("first.txt"));
+    const QString second = path(QStringLiteral("second.txt"));
+    writeFile(first, "first\n");
+    writeFile(second, "second\n");
+    ASSERT_TRUE(doc.OpenDocument(first, -1));
+    editor.refuseText = true;
+    EXPECT_FALSE(doc.OpenDocument(second, -1));
+    EXPECT_EQ(doc.state().FullPath, first);
+    EXPECT_EQ(shown(), QStringLiteral("first\n"));
+    EXPECT_TRUE(doc.state().Ready);
+    doc.NewDocument();
+    EXPECT_EQ(doc.state().FullPath, first) << "no new name over the old text";
+    EXPECT_EQ(doc.state().ChangeState, Saved);
+    ASSERT_EQ(platform.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QStringLiteral("Редактор не принял новый текст")))
+        << platform.dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(platform.dialogs.shown[1].text, QStringLiteral("Редактор не принял новый текст: документ остался прежним."));
+}
+
+// An Escape that closed a menu, a dialog or a message box before the load is not a press
+// during the load; one pressed while the load runs still stops it.
+TEST_F(DocumentTest, OnlyAnEscapePressedDuringTheLoadStopsIt)
+{
+    const QString file = path(QStringLiteral("long.txt"));
+    writeFile(file, QByteArray(4000, 'a'));
+    doc.setLoadBlockSize(16);
+    platform.keys.escapeLatched = true;  // the key that closed the open dialog
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_FALSE(doc.state().PartlyLoaded);
+    EXPECT_EQ(editor.text.size(), 4000);
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+
+    // A message box closed with Escape in between forgets it too.
+    platform.dialogs.answers = {MessageAnswer::Ok};
+    settings::ShowWarning(QStringLiteral("closed with Escape"));
+    platform.keys.escapeLatched = true;
+    platform.keys.down.insert(platform::vk::Escape);  // still held as the next load starts
+    platform.dialogs.shown.clear();
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_FALSE(doc.state().PartlyLoaded) << "a held key is no press";
+    platform.keys.down.clear();
+
+    platform.keys.escapeAfterPolls = platform.keys.polls;  // pressed once the load runs
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_TRUE(doc.state().PartlyLoaded) << "a press during the load stops it";
+}
+
+// While a load or a save runs the document is not Ready (the window refuses commands then),
+// and Ready comes back when it ends, also after a failure.
+TEST_F(DocumentTest, LoadsAndSavesAreLongWork)
+{
+    const QString file = path(QStringLiteral("a.txt"));
+    writeFile(file, QByteArray(2000, 'a'));
+    doc.setLoadBlockSize(64);
+    std::vector<bool> readyWhileLoading;
+    platform.keys.onPoll = [&] { readyWhileLoading.push_back(doc.state().Ready); };
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    platform.keys.onPoll = nullptr;
+    ASSERT_FALSE(readyWhileLoading.empty());
+    EXPECT_EQ(std::count(readyWhileLoading.begin(), readyWhileLoading.end(), true), 0);
+    EXPECT_TRUE(doc.state().Ready);
+
+    ASSERT_TRUE(type(QStringLiteral("x")));
+    std::vector<bool> readyWhileSaving;
+    editor.onProgress = [&] { readyWhileSaving.push_back(doc.state().Ready); };
+    ASSERT_TRUE(doc.SaveCommand());
+    editor.onProgress = nullptr;
+    ASSERT_FALSE(readyWhileSaving.empty());
+    EXPECT_EQ(std::count(readyWhileSaving.begin(), readyWhileSaving.end(), true), 0);
+    EXPECT_TRUE(doc.state().Ready);
+}
+
+// A binary file opens for viewing with one short notice; its line ends are never rewritten,
+// and a save in edit mode asks first (default No).
+TEST_F(DocumentTest, ABinaryFileOpensInViewModeAndKeepsItsBytes)
+{
+    const QByteArray original("MZ\x00\x01\x02\x03 head\nline\rmore\r\nlast\x05\x06\x10\x11", 36);
+    const QString file = path(QStringLiteral("prog.bin"));
+    writeFile(file, original);
+    ASSERT_TRUE(doc.OpenDocument(file, -1));
+    EXPECT_FALSE(doc.state().EditMode);
+    EXPECT_TRUE(editor.readOnly);
+    EXPECT_EQ(view.status, QStringLiteral("Двоичный файл: открыт для просмотра, концы строк сохраняются как есть."));
+    EXPECT_TRUE(platform.dialogs.shown.empty()) << "a notice, no message box";
+    EXPECT_EQ(editor.text, original) << "the bytes that look like line ends stay as they are";
+
+    doc.SetMode(true);
+    ASSERT_TRUE(type(QStringLiteral("x")));
+    EXPECT_FALSE(doc.SaveCommand()) << "the question's default is No";
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(platform.dialogs.shown[0].text.startsWith(QStringLiteral("Файл '%1' двоичный").arg(file)))
+        << platform.dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(platform.dialogs.shown[0].defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(readFile(file), original);
+
+    platform.dialogs.shown.clear();
+    platform.dialogs.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(doc.SaveCommand());
+    EXPECT_EQ(readFile(file), "x" + original) << "no line end rewritten, no other question";
+    EXPECT_EQ(platform.dialogs.shown.size(), 1u);
+}
+
+TEST_F(DocumentTest, TheModeComesBackAfterABinaryFile)
+{
+    writeFile(path(QStringLiteral("a.bin")), QByteArray("\x7F" "ELF\x00\x00\x01", 7));
+    writeFile(path(QStringLiteral("b.txt")), "text\n");
+    ASSERT_TRUE(doc.state().EditMode);
+    ASSERT_TRUE(doc.OpenDocument(path(QStringLiteral("a.bin")), -1));
+    EXPECT_FALSE(doc.state().EditMode);
+    ASSERT_TRUE(doc.OpenDocument(path(QStringLiteral("b.txt")), -1));
+    EXPECT_TRUE(doc.state().EditMode) << "the user's edit mode is back";
+    EXPECT_FALSE(editor.readOnly);
+    // A view chosen by the user stays a view.
+    doc.SetMode(false);
+    ASSERT_TRUE(doc.OpenDocument(path(QStringLiteral("a.bin")), -1));
+    ASSERT_TRUE(doc.OpenDocument(path(QStringLiteral("b.txt")), -1));
+    EXPECT_FALSE(doc.state().EditMode);
+}

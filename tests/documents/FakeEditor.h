@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,15 +35,27 @@ public:
     int loadsDropped = 0;
     int undoActions = 0;    // open BeginUndoAction brackets
     int focused = 0;
+    int replacedAll = 0;    // ReplaceAllText calls
     bool noMemory = false;  // beginText fails
+    bool refuseText = false;  // the control keeps its text: Show*/SetPlainText change nothing
     std::vector<std::pair<int64_t, int64_t>> progress;
 
-    // Types `typed` in front of the text, as a user would (the document is told separately).
-    void typeAtStart(const QString& typed)
+    // The control's Change event (the application makes the document follow it).
+    std::function<void()> changed;
+
+    // Types `typed` in front of the text, as a user would: a read-only control refuses it, as
+    // the real one does; otherwise the text changes and the Change event follows. False when
+    // refused.
+    bool typeAtStart(const QString& typed)
     {
+        if (readOnly)
+            return false;
         text.prepend(typed.toUtf8());
         selStart = selEnd = typed.toUtf8().size();
         modified = true;
+        if (changed)
+            changed();
+        return true;
     }
 
     // ---- TextSink ----
@@ -69,31 +82,55 @@ public:
     editor::RtfDocument richText() override { return editor::plainDocument(QString::fromUtf8(text), {}); }
 
     // ---- DocumentEditor ----
-    void ShowLoadedText(int64_t fileSize) override
+    bool ShowLoadedText(int64_t fileSize) override
     {
+        if (refuseText)
+            return false;
         text = std::move(pending_);
         pending_.clear();
         rich = false;
         shown(fileSize);
+        return true;
     }
     void DropLoadedText() override
     {
         ++loadsDropped;
         pending_.clear();
     }
-    void ShowRichText(const editor::RtfDocument& document, int64_t fileSize) override
+    bool ShowRichText(const editor::RtfDocument& document, int64_t fileSize) override
     {
+        if (refuseText)
+            return false;
         text = document.text.toUtf8();
         rich = true;
         shown(fileSize);
+        return true;
     }
-    void ReportProgress(int64_t done, int64_t total) override { progress.emplace_back(done, total); }
-    QString PlainText() override { return QString::fromUtf8(text); }
-    void SetPlainText(const QString& plain) override
+    // Called at each progress report (what the window does meanwhile).
+    std::function<void()> onProgress;
+    void ReportProgress(int64_t done, int64_t total) override
     {
+        progress.emplace_back(done, total);
+        if (onProgress)
+            onProgress();
+    }
+    QString PlainText() override { return QString::fromUtf8(text); }
+    bool SetPlainText(const QString& plain) override
+    {
+        if (refuseText)
+            return false;
         text = withLf(plain).toUtf8();
         selStart = selEnd = 0;
         modified = false;
+        return true;
+    }
+    void ReplaceAllText(const QByteArray& utf8) override
+    {
+        text = utf8;
+        selStart = std::min<int64_t>(selStart, text.size());
+        selEnd = std::min<int64_t>(selEnd, text.size());
+        modified = true;
+        ++replacedAll;
     }
     QString SelectedText() override { return QString::fromUtf8(text.mid(selStart, selEnd - selStart)); }
     QString SelectedRtf() override { return QString::fromLatin1(editor::writeRtf(editor::plainDocument(SelectedText(), {}))); }

@@ -292,7 +292,9 @@ TEST_F(TextFileTest, NulBytesAndRichText)
     writeFile(path(QStringLiteral("nul.txt")), withNul);
     const LoadedText loaded = load(path(QStringLiteral("nul.txt")), row(encoding::KindWin));
     ASSERT_TRUE(loaded.status.ok);
-    EXPECT_EQ(text.utf8, QByteArray("a\0b\0\nc", 6));
+    EXPECT_TRUE(loaded.binary);
+    EXPECT_EQ(loaded.format.lineEnds, LineEndKind::None);
+    EXPECT_EQ(text.utf8, withNul) << "a binary file's line ends stay as they are";
     EXPECT_EQ(saved(loaded, QStringLiteral("nul.out")), withNul);
 
     struct Case {
@@ -335,4 +337,31 @@ TEST_F(TextFileTest, UnencodableCharactersAreCountedOnSaving)
     lost = -1;
     EncodeTextFile(text, enc, TextFileFormat{encoding::kUtf8Row}, {}, &lost);
     EXPECT_EQ(lost, 0);
+}
+
+TEST(LooksBinary, NulsAndManyControlsAreNoText)
+{
+    const auto utf16 = [](const QString& s) { return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2); };
+    QByteArray manPage;
+    for (const char c : QByteArray("NAME ls - list"))
+        manPage += QByteArray(1, c) + "\b" + QByteArray(1, c);
+    const QByteArray prose = QByteArray("An ordinary line of text.\r\n").repeated(40);
+    const struct {
+        const char* name;
+        QByteArray sample;
+        int codePage;
+        bool binary;
+    } cases[] = {
+        {"cp1251 prose", codepages::encode(1251, QStringLiteral("Съешь же ещё этих булок.\r\n")).repeated(20), 1251, false},
+        {"a NUL anywhere", prose + QByteArray(1, '\0'), 1251, true},
+        {"UTF-16 text has zero bytes but no zero unit", utf16(QStringLiteral("Привет, мир. Hello.\r\n")), 1200, false},
+        {"UTF-16 with a zero unit", utf16(QStringLiteral("ab")) + QByteArray(2, '\0'), 1200, true},
+        {"overstrike of a formatted manual page", manPage.repeated(10), 1252, false},
+        {"colour escapes, form feed, DOS end mark", QByteArray("\x1b[1mbold\x1b[0m\f\n").repeated(20) + "\x1a", 1252, false},
+        {"a stray control in a long text", prose + "\x01", 1252, false},
+        {"one control in twenty", QByteArray("abcdefghijklmnopqrs\x02").repeated(10), 1252, true},
+        {"empty", QByteArray(), 1251, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LooksBinary(c.sample, c.codePage), c.binary) << c.name;
 }

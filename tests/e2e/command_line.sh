@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Command-line behaviour of the real binary: --help and --version print and exit without a
-# display; a file that exists but cannot be read ends the program with status 1 after its
-# message, without writing the settings; /p and /rpt, not available yet, say so and end with
-# status 1.
+# display; a file that cannot be opened (unreadable, a line over the limit, a folder) leaves the
+# window with an empty document after its message; /p and /rpt, not available yet, say so and
+# end with status 1.
 set -u
 . "$(dirname "$0")/lib.inc"
 
@@ -34,14 +34,15 @@ done
 grep -q '^LastDir=' "$TESSARON_HOME/Tessaron.ini" 2>/dev/null && fail "the close sequence ran after /p or /rpt"
 rm -f "$TESSARON_HOME/Tessaron.ini"
 
-# An unreadable file: run as an unprivileged user (root reads anything).
+# A file given on the command line that cannot be opened (unreadable, a line over the limit, a
+# folder): its message, then the window stays with an empty document, as for a missing file.
 printf 'secret\n' > "$WORK/locked.txt"
 chmod 000 "$WORK/locked.txt"
+python3 -c "import sys; sys.stdout.write('x' * (3 * 1024 * 1024) + '\n')" > "$WORK/long.txt"
+mkdir -p "$WORK/folder.txt"
 chmod 777 "$WORK" "$TESSARON_HOME"
-# The encoding keys as the shipped file has them (the encoding start-up repairs missing ones).
 printf '[Setup]\nScanCode=-1\nTextLoc=0\nTextCode=0\nScanLoc=0\n' > "$TESSARON_HOME/Tessaron.ini"
 chmod 666 "$TESSARON_HOME/Tessaron.ini"
-before=$(cat "$TESSARON_HOME/Tessaron.ini")
 runner=()
 if [ "$(id -u)" -eq 0 ]; then
   xauth_copy="$WORK/xauthority"
@@ -50,19 +51,28 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # The build folder may lie in a folder that other users cannot enter: run a copy.
 cp "$BIN/tessaron" "$WORK/tessaron" && chmod 755 "$WORK/tessaron"
-"${runner[@]}" "$WORK/tessaron" "$WORK/locked.txt" &
-pid=$!
-# The error box waits for an answer: press Enter in it.
-for _ in $(seq 1 200); do
-  box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
+for name in locked.txt long.txt folder.txt; do
+  "${runner[@]}" "$WORK/tessaron" "$WORK/$name" &
+  pid=$!
+  box=""
+  for _ in $(seq 1 200); do
+    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message box for $name"; }
+  if [ "$name" = folder.txt ] && command -v import >/dev/null; then
+    import -window "$box" "$BIN/../command-line-folder.png" 2>/dev/null || true
+  fi
+  "$BIN/tessaron-wmctl" activate "$box"
+  sleep 0.3
+  xdotool key Return
+  win=$(wait_window "$pid") || fail "$name: the program ended after the message"
+  "$BIN/tessaron-wmctl" list | awk -F'\t' -v p="$pid" '$2 == p' | grep -q 'Безымянный.txt .*- Tessaron' \
+    || fail "$name: no empty document: $("$BIN/tessaron-wmctl" list)"
+  "$BIN/tessaron-wmctl" close "$win"
+  wait_exit "$pid" 20; rc=$?
+  [ "$rc" -eq 0 ] || fail "exit status $rc after $name"
 done
-[ -n "$box" ] || fail "no error message box"
-"$BIN/tessaron-wmctl" activate "$box"
-sleep 0.3
-xdotool key Return
-wait_exit "$pid" 20; rc=$?
-[ "$rc" -eq 1 ] || fail "exit status $rc for an unreadable file"
-[ "$(cat "$TESSARON_HOME/Tessaron.ini")" = "$before" ] || fail "settings were written"
 echo "ok"

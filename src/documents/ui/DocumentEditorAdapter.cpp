@@ -20,15 +20,29 @@ bool DocumentEditorAdapter::appendText(QByteArrayView utf8) { return e_.AppendLo
 int64_t DocumentEditorAdapter::textBytes() { return e_.BufferLength(); }
 QByteArrayView DocumentEditorAdapter::textBytes(int64_t from, int64_t to) { return e_.BufferBytes(from, to); }
 editor::RtfDocument DocumentEditorAdapter::richText() { return e_.richDocument(0, -1); }
-void DocumentEditorAdapter::ShowLoadedText(int64_t fileSize) { e_.ShowLoadedText(fileSize); }
+bool DocumentEditorAdapter::ShowLoadedText(int64_t fileSize) { return e_.ShowLoadedText(fileSize); }
 void DocumentEditorAdapter::DropLoadedText() { e_.DropLoadedText(); }
-void DocumentEditorAdapter::ShowRichText(const editor::RtfDocument& document, int64_t fileSize) { e_.ShowRichText(document, fileSize); }
+bool DocumentEditorAdapter::ShowRichText(const editor::RtfDocument& document, int64_t fileSize)
+{
+    e_.ShowRichText(document, fileSize);
+    return e_.BufferLength() == document.text.toUtf8().size();
+}
 void DocumentEditorAdapter::ReportProgress(int64_t done, int64_t total) { e_.RaiseLoadStatus(done, total); }
 QString DocumentEditorAdapter::PlainText() { return withLf(e_.Text(editor::SF_TEXT)); }
 
-void DocumentEditorAdapter::SetPlainText(const QString& text)
+bool DocumentEditorAdapter::SetPlainText(const QString& text)
 {
     e_.SetText(editor::SF_TEXT, text);
+    return e_.BufferLength() == withLf(text).toUtf8().size();
+}
+
+void DocumentEditorAdapter::ReplaceAllText(const QByteArray& utf8)
+{
+    int64_t start = 0, end = 0;
+    e_.GetSelection(start, end);
+    e_.ReplaceAllUtf8(utf8);
+    const int64_t length = e_.TextLength(true);
+    e_.SetSelection(std::min(start, length), std::min(end, length));
 }
 
 QString DocumentEditorAdapter::SelectedText() { return withLf(e_.SelText(editor::SF_TEXT)); }

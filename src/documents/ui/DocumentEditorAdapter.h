@@ -23,12 +23,13 @@ public:
     QByteArrayView textBytes(int64_t from, int64_t to) override;
     editor::RtfDocument richText() override;
 
-    void ShowLoadedText(int64_t fileSize) override;
+    bool ShowLoadedText(int64_t fileSize) override;
     void DropLoadedText() override;
-    void ShowRichText(const editor::RtfDocument& document, int64_t fileSize) override;
+    bool ShowRichText(const editor::RtfDocument& document, int64_t fileSize) override;
     void ReportProgress(int64_t done, int64_t total) override;
     QString PlainText() override;
-    void SetPlainText(const QString& text) override;
+    bool SetPlainText(const QString& text) override;
+    void ReplaceAllText(const QByteArray& utf8) override;
     QString SelectedText() override;
     QString SelectedRtf() override;
     void ReplaceSelection(const QString& text, bool rtf, bool selectInserted) override;

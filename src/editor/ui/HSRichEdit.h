@@ -88,6 +88,8 @@ public:
     void SetText(int eType, const QString& sContents);
     QString SelText(int eType = SF_TEXT);
     void SetSelText(int eType, const QString& sText);
+    // Replaces the whole text with `utf8` as it is (its breaks not converted) in one undo step.
+    void ReplaceAllUtf8(const QByteArray& utf8);
     void RaiseLoadStatus(int64_t lAmount, int64_t lTotalAmount);
     bool Modified() const;
     void SetModified(bool bModified);
@@ -139,6 +141,8 @@ public:
     bool TakeColorChangeMark();
 
     // ---- Modes and view ----
+    // Read-only stops the user's edits (typing, the component's own paste and drop); the
+    // program's changes through the members (loads, clears, replacements) always take effect.
     bool ReadOnly() const;
     void SetReadOnly(bool bState);
     bool TextOnly() const { return textOnly_; }
@@ -192,7 +196,8 @@ public:
     bool AppendLoadedText(QByteArrayView utf8);
     // Shows the new buffer in place of the old one: the caret at the start, no undo history,
     // unchanged. `fileSize` (bytes) stands for the text's length until a command counts it.
-    void ShowLoadedText(int64_t fileSize);
+    // False when no load's buffer was waiting (nothing changed).
+    bool ShowLoadedText(int64_t fileSize);
     // Forgets the new buffer of a load that failed; the shown text stays.
     void DropLoadedText();
     // Shows a rich document (an RTF load) in place of the old text.
@@ -255,6 +260,19 @@ private:
         }
         EventScope(const EventScope&) = delete;
         EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        HSRichEdit* e_;
+    };
+
+    // The program changes the text: the component's read-only lock is lifted meanwhile and put
+    // back (on the document then shown) when the outermost scope ends.
+    class ProgramChange {
+    public:
+        explicit ProgramChange(HSRichEdit* e);
+        ~ProgramChange();
+        ProgramChange(const ProgramChange&) = delete;
+        ProgramChange& operator=(const ProgramChange&) = delete;
 
     private:
         HSRichEdit* e_;
@@ -340,6 +358,8 @@ private:
     QPointer<QWidget> watchedWindow_;
     int64_t maxLength_ = -1;
     bool forcedModified_ = false;
+    bool readOnly_ = false;
+    int programChanges_ = 0;  // open ProgramChange scopes
     bool colorChangeMark_ = false;
     bool markerShown_ = false;
     int markerRight_ = 0;

@@ -20,12 +20,26 @@ using namespace detail;
 
 bool HSRichEdit::ReadOnly() const
 {
-    return sci(SCI_GETREADONLY) != 0;
+    return readOnly_;
 }
 
 void HSRichEdit::SetReadOnly(bool bState)
 {
-    sci(SCI_SETREADONLY, bState ? 1 : 0);
+    readOnly_ = bState;
+    if (programChanges_ == 0)
+        sci(SCI_SETREADONLY, bState ? 1 : 0);
+}
+
+HSRichEdit::ProgramChange::ProgramChange(HSRichEdit* e) : e_(e)
+{
+    if (e_->programChanges_++ == 0)
+        e_->sci(SCI_SETREADONLY, 0);
+}
+
+HSRichEdit::ProgramChange::~ProgramChange()
+{
+    if (--e_->programChanges_ == 0)
+        e_->sci(SCI_SETREADONLY, e_->readOnly_ ? 1 : 0);
 }
 
 void HSRichEdit::SetTextOnly(bool bTextOnly)
@@ -384,6 +398,7 @@ RtfDocument HSRichEdit::richDocument(int64_t start, int64_t end) const
 void HSRichEdit::loadRichDocument(const RtfDocument& doc, bool replaceAll)
 {
     EventScope scope(this);
+    ProgramChange change(this);
     if (replaceAll) {
         if (!styledDocument_) {
             void* fresh = reinterpret_cast<void*>(sci(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_DEFAULT));
@@ -426,6 +441,8 @@ void HSRichEdit::installDocument(void* doc, bool styled)
 {
     sci(SCI_SETDOCPOINTER, 0, reinterpret_cast<intptr_t>(doc));
     sci(SCI_RELEASEDOCUMENT, 0, reinterpret_cast<intptr_t>(doc));
+    // The lock belongs to the component's document: the new one takes the control's.
+    sci(SCI_SETREADONLY, readOnly_ && programChanges_ == 0 ? 1 : 0);
     // A document made by the loader starts with undo collection off: without it an edit
     // neither moves the save point (Modified stays false) nor can be undone.
     sci(SCI_SETUNDOCOLLECTION, 1);

@@ -68,10 +68,10 @@ void HSRichEdit::DropLoadedText()
     progressType_ = 0;
 }
 
-void HSRichEdit::ShowLoadedText(int64_t fileSize)
+bool HSRichEdit::ShowLoadedText(int64_t fileSize)
 {
     if (!pendingLoad_)
-        return;
+        return false;
     EventScope scope(this);
     void* doc = pendingLoad_->ConvertToDocument();
     pendingLoad_ = nullptr;
@@ -82,6 +82,7 @@ void HSRichEdit::ShowLoadedText(int64_t fileSize)
     EmptyUndoBuffer();
     SetModified(false);
     loadedTextShown(fileSize);
+    return true;
 }
 
 void HSRichEdit::ShowRichText(const RtfDocument& doc, int64_t fileSize)

@@ -307,6 +307,7 @@ void HSRichEdit::SetText(int eType, const QString& sContents)
         return;
     }
     EventScope scope(this);
+    ProgramChange change(this);
     progressType_ = 1;
     const int saved = currentAction_;
     currentAction_ = UID_UNKNOWN;
@@ -340,8 +341,20 @@ void HSRichEdit::SetSelText(int eType, const QString& sText)
     replaceSelectionText(sText, UID_UNKNOWN);
 }
 
+void HSRichEdit::ReplaceAllUtf8(const QByteArray& utf8)
+{
+    EventScope scope(this);
+    const int saved = currentAction_;
+    currentAction_ = UID_UNKNOWN;
+    sci(SCI_BEGINUNDOACTION);
+    replaceRangeBytes(0, sci(SCI_GETLENGTH), utf8);
+    sci(SCI_ENDUNDOACTION);
+    currentAction_ = saved;
+}
+
 void HSRichEdit::replaceRangeBytes(int64_t startByte, int64_t endByte, const QByteArray& utf8)
 {
+    ProgramChange change(this);
     sci(SCI_SETTARGETRANGE, uintptr_t(startByte), intptr_t(endByte));
     sci(SCI_REPLACETARGET, uintptr_t(utf8.size()), reinterpret_cast<intptr_t>(utf8.constData()));
 }

@@ -24,6 +24,7 @@ public:
     QtKeyState();
     bool isKeyDown(int virtualKey) override;
     bool escapePressed() override;
+    void forgetEscape() override { escapeSeen_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

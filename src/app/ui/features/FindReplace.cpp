@@ -131,7 +131,8 @@ void FindReplace::runFromPanel(bool replace, bool up, bool fromStart)
 
 void FindReplace::run(bool up, bool replace, bool all)
 {
-    if (engine_.busy())
+    // The panel's buttons are no menu commands: they too wait for long work on the document.
+    if (engine_.busy() || !context_.document.state().Ready)
         return;
     allRunActive_ = all;
     engine_.run(up, replace, all, panel_->boxText(0), panel_->boxText(1), panel_->options());
@@ -147,14 +148,16 @@ void FindReplace::run(bool up, bool replace, bool all)
 void FindReplace::beginRun()
 {
     context_.editorEvents.Set_mUndoGroup(1);
-    context_.window.setBusy(true);
+    context_.document.beginLongWork();
+    if (auto* keys = platform::services().keys)
+        keys->forgetEscape();  // only an Escape pressed from now on stops the pass
     progressClock_.start();
 }
 
 void FindReplace::endRun()
 {
     context_.editorEvents.Set_mUndoGroup(0);
-    context_.window.setBusy(false);
+    context_.document.endLongWork();
 }
 
 bool FindReplace::progress(const QString& text, qint64 count)

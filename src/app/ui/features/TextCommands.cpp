@@ -172,6 +172,8 @@ bool TextCommands::runLineItem(int index)
     if (!editable())
         return false;
     const auto status = [this](const QString& text) { showStatus(text); };
+    // A sort pumps the window's events: nothing else may change the text meanwhile.
+    documents::Document::LongWork work(context_.document);
     LineOpOutcome outcome;
     if (item->operation >= 100) {
         GroupScope group(undo_);
