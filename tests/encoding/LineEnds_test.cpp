@@ -42,6 +42,13 @@ TEST(LineEnds, BreaksBecomeLfWhereverBlocksAreCut)
             EXPECT_EQ(convertInBlocks(c.in, block, reader), c.out) << "case " << c.name << " block " << block;
             EXPECT_EQ(reader.firstKind(), c.first) << "case " << c.name << " block " << block;
             EXPECT_EQ(reader.mixed(), c.mixed) << "case " << c.name << " block " << block;
+            // A binary file's breaks are found and counted the same, and kept as they came.
+            LineEndReader keeping;
+            keeping.setKeepBreaks(true);
+            EXPECT_EQ(convertInBlocks(c.in, block, keeping), c.in) << "kept, case " << c.name << " block " << block;
+            EXPECT_EQ(keeping.firstKind(), c.first) << "kept, case " << c.name << " block " << block;
+            EXPECT_EQ(keeping.mixed(), c.mixed) << "kept, case " << c.name << " block " << block;
+            EXPECT_EQ(keeping.breaks(), reader.breaks()) << "kept, case " << c.name << " block " << block;
         }
     }
 }
