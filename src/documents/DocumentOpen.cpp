@@ -67,6 +67,7 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
         web_->show(true);
         state_.BrowserShown = true;
         state_.TextLoaded = false;
+        binary_ = false;
     } else {
         if (web_)
             web_->show(false);
@@ -96,7 +97,8 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     state_.Ready = true;
     view_.setBusy(false);
     view_.setStatusText(loadNotice_);
-    SetLCaption();
+    // A binary file says so where the mode is shown, until the mode changes.
+    SetLCaption(binary_ && !IsWebDocument(state_) ? messages::binaryFile() : QString());
     refreshCaption();
     return true;
 }
@@ -166,8 +168,8 @@ bool Document::loadText(int requestedRow)
                               settings::MessageAnswer::Yes);
         editor_.Focus();
     }
-    // Told in the status line once the document is shown (a cut-off RTF, a binary file).
-    loadNotice_ = state_.PartlyLoaded ? QString() : binary_ ? messages::binaryFile() : loaded.notice;
+    // Told in the status line once the document is shown (a cut-off RTF).
+    loadNotice_ = state_.PartlyLoaded ? QString() : loaded.notice;
     return true;
 }
 

@@ -687,7 +687,7 @@ TEST_F(DocumentTest, ABinaryFileOpensInViewModeAndKeepsItsBytes)
     ASSERT_TRUE(doc.OpenDocument(file, -1));
     EXPECT_FALSE(doc.state().EditMode);
     EXPECT_TRUE(editor.readOnly);
-    EXPECT_EQ(view.status, QStringLiteral("Двоичный файл: открыт для просмотра, концы строк сохраняются как есть."));
+    EXPECT_EQ(view.label, QStringLiteral("Двоичный файл: открыт для просмотра."));
     EXPECT_TRUE(platform.dialogs.shown.empty()) << "a notice, no message box";
     EXPECT_EQ(editor.text, original) << "the bytes that look like line ends stay as they are";
 
