@@ -11,19 +11,26 @@ echo "$out" | grep -q -- '--edit' || fail "--help text: $out"
 out=$(DISPLAY= "$BIN/tessaron" --version) || fail "--version failed"
 echo "$out" | grep -q '^tessaron ' || fail "--version text: $out"
 
+# wait_box PID → the id of that process's message box (caption "Tessaron") once it shows; empty
+# when the process ended or none came
+wait_box() {
+  local box=""
+  for _ in $(seq 1 200); do
+    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$1" 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$box"
+}
+
 # Printing and the report do not exist yet: a message, then a failure status, nothing written.
 printf 'text\n' > "$WORK/print.txt"
 for args in "/p $WORK/print.txt" "/rpt"; do
   # shellcheck disable=SC2086
   "$BIN/tessaron" $args &
   pid=$!
-  box=""
-  for _ in $(seq 1 200); do
-    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  box=$(wait_box "$pid")
   [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message for $args"; }
   "$BIN/tessaron-wmctl" activate "$box"
   sleep 0.3
@@ -54,13 +61,7 @@ cp "$BIN/tessaron" "$WORK/tessaron" && chmod 755 "$WORK/tessaron"
 for name in locked.txt long.txt folder.txt; do
   "${runner[@]}" "$WORK/tessaron" "$WORK/$name" &
   pid=$!
-  box=""
-  for _ in $(seq 1 200); do
-    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  box=$(wait_box "$pid")
   [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message box for $name"; }
   if [ "$name" = folder.txt ] && command -v import >/dev/null; then
     import -window "$box" "$BIN/../command-line-folder.png" 2>/dev/null || true
