@@ -99,6 +99,8 @@ public:
     QString folder() override { return state_.Folder; }
     QString historyEntry() override;
     bool ready() override { return state_.Ready; }
+    // A long pass over the text (a replace-all) holds Ready false: closing is refused meanwhile.
+    void SetReady(bool ready) { state_.Ready = ready; }
     // The question about unsaved changes (Yes: save first, No: go on without, Cancel: stop).
     DiscardAnswer confirmDiscard() override;
     bool save() override { return SaveCommand(); }

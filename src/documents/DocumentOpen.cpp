@@ -96,6 +96,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     view_.setEditModeChecked(state_.EditMode);
     SetLCaption();
     refreshCaption();
+    if (state_.TextLoaded && !state_.BrowserShown) {
+        for (DocumentEvents* events : subscribers_)
+            events->textLoaded();
+    }
     return true;
 }
 
