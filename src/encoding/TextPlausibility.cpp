@@ -418,10 +418,11 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
 
 namespace {
 
-// Whether `c` continues a listing after `previous`: both above ASCII, one or two code points up.
+// Whether `c` continues a listing after `previous`: letters above ASCII, one or two code points
+// up. (Signs and box drawing have rules of their own.)
 inline bool continuesListing(char16_t previous, char16_t c)
 {
-    return previous >= 0x80 && char16_t(c - previous - 1) < 2;
+    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && QChar::isLetter(c) && QChar::isLetter(previous);
 }
 
 }  // namespace

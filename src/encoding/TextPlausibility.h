@@ -49,7 +49,7 @@ public:
     PlausibilityScorer(std::vector<std::shared_ptr<const BigramModel>> cyrillicModels,
                        std::shared_ptr<const BigramModel> latinModel, PlausibilityCosts costs = {});
 
-    // Characters above ASCII written out in code order ("абвгдежз", "àáâãäå"), five or more
+    // Letters above ASCII written out in code order ("абвгдежз", "àáâãäå"), five or more
     // with each one or two code points after the one before (three at the start or the end of
     // the text, which may have cut a longer one), are a listing (an alphabet in a program, a
     // table of letters), not language: they score as ASCII does.
