@@ -15,23 +15,6 @@ clean='Привет, мир!'
 printf '%s\n' "$garbled" > "$WORK/garbled.txt"
 printf '[Setup]\nScanCode=-1\n' > "$TESSARON_HOME/Tessaron.ini"
 
-editor_text() {
-  xdotool key --window "$WIN" ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-  xdotool key --window "$WIN" ctrl+Home
-}
-
-expect_text() {
-  local want="$1" what="$2" got
-  for _ in 1 2 3 4 5; do
-    got=$(editor_text)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.3
-  done
-  fail "$what: the editor shows '$(printf '%s' "$got" | head -1)' instead of '$(printf '%s' "$want" | head -1)'"
-}
-
 shot() {
   sleep 0.3
   import -window "${2:-$WIN}" "$BIN/garble-$1.png" 2>/dev/null || fail "no screenshot"
