@@ -150,6 +150,8 @@ const std::vector<MenuRow> kMenuTree = {
     {4, "mnu_MultiReplEdDelS", 0, "", N, "", R},
     {1, "mnu_ConvCode", -1, "Перекодировка\tShift+F6", L, "Shift+F6", 0},
     {2, "mnu_ConvSel", 0, "", N, "", R},
+    {2, "", -1, "-", N, "", 0},
+    {2, "mnu_ConvFix", -1, "Исправить искаженный текст\tCtrl+Shift+F6", L, "Ctrl+Shift+F6", 0},
     {1, "mnu_ListSubString", -1, "Список подстановок", N, "", 0},
     {2, "mnu_ListSubStringM", 0, "Open\tCtrl+Space", L, "Ctrl+Space", 0},
     {2, "mnu_ListSubStringM", 1, "Обновить\tCtrl+R", L, "Ctrl+R", D},

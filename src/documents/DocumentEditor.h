@@ -93,6 +93,8 @@ public:
     virtual bool maySaveOver(const QString& path) { (void)path; return true; }
     // The document wrote its text to `path` and is now that file's.
     virtual void fileSaved(const QString& path) { (void)path; }
+    // A file's text was loaded into the editor and is shown (not a web document).
+    virtual void textLoaded() {}
 };
 
 // The browser view. Until it exists, a stand-in reports it unavailable and web types open

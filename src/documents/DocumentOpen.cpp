@@ -100,6 +100,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     // A binary file says so where the mode is shown, until the mode changes.
     SetLCaption(binary_ && !IsWebDocument(state_) ? messages::binaryFile() : QString());
     refreshCaption();
+    if (state_.TextLoaded && !state_.BrowserShown) {
+        for (DocumentEvents* events : subscribers_)
+            events->textLoaded();
+    }
     return true;
 }
 

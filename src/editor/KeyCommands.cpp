@@ -33,6 +33,7 @@ const std::vector<KeyRow>& keyCommandTable()
         {vk::Insert, C, KeyMode::Any, KeyCommand::Copy, true},
         {'V', C, KeyMode::Edit, KeyCommand::Paste, true},
         {vk::Insert, S, KeyMode::Edit, KeyCommand::Paste, true},
+        {vk::F6, C | S, KeyMode::Edit, KeyCommand::RepairGarbled, true},
     };
     return table;
 }

@@ -22,6 +22,7 @@ enum class KeyCommand {
     Cut,
     Copy,
     Paste,
+    RepairGarbled,  // Ctrl+Shift+F6: "Исправить искаженный текст"
 };
 
 // Which modes a row acts in.

@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -415,7 +416,52 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     return Plausibility{total, nonAscii};
 }
 
+namespace {
+
+// Whether `c` continues a listing after `previous`: letters above ASCII, one or two code points
+// up. (Signs and box drawing have rules of their own.)
+inline bool continuesListing(char16_t previous, char16_t c)
+{
+    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && QChar::isLetter(c) && QChar::isLetter(previous);
+}
+
+}  // namespace
+
 Plausibility PlausibilityScorer::score(QStringView text) const
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype n = text.size();
+    // A listing cut off by the edge of the text may be any part of a longer one: there three
+    // characters are enough.
+    auto edgeRun = [&](qsizetype from) {
+        return from >= 0 && from + kListingEdgeChars <= n && continuesListing(s[from], s[from + 1])
+            && continuesListing(s[from + 1], s[from + 2]);
+    };
+    bool found = edgeRun(0) || edgeRun(n - kListingEdgeChars);
+    for (qsizetype i = 1, run = 1; i < n && !found; ++i) {
+        run = continuesListing(s[i - 1], s[i]) ? run + 1 : 1;
+        found = run >= kListingMinChars;
+    }
+    if (!found)
+        return scoreText(text);
+    // Each listing becomes blanks: what stands around it is scored as it is.
+    QString rest = text.toString();
+    char16_t* r = reinterpret_cast<char16_t*>(rest.data());
+    qsizetype run = 1;
+    for (qsizetype j = 1; j <= n; ++j) {
+        if (j < n && continuesListing(s[j - 1], s[j])) {
+            ++run;
+            continue;
+        }
+        const bool atEdge = j - run == 0 || j == n;
+        if (run >= (atEdge ? kListingEdgeChars : kListingMinChars))
+            std::fill(r + j - run, r + j, u' ');
+        run = 1;
+    }
+    return scoreText(rest);
+}
+
+Plausibility PlausibilityScorer::scoreText(QStringView text) const
 {
     const auto& kinds = charKinds();
     Plausibility result;

@@ -49,7 +49,13 @@ public:
     PlausibilityScorer(std::vector<std::shared_ptr<const BigramModel>> cyrillicModels,
                        std::shared_ptr<const BigramModel> latinModel, PlausibilityCosts costs = {});
 
+    // Letters above ASCII written out in code order ("абвгдежз", "àáâãäå"), five or more
+    // with each one or two code points after the one before (three at the start or the end of
+    // the text, which may have cut a longer one), are a listing (an alphabet in a program, a
+    // table of letters), not language: they score as ASCII does.
     Plausibility score(QStringView text) const;
+    static constexpr int kListingMinChars = 5;
+    static constexpr int kListingEdgeChars = 3;
 
     // The same scorer with only the Cyrillic model under which `text` reads best (for scoring
     // much text of one language quickly).
@@ -59,6 +65,8 @@ public:
     const PlausibilityCosts& costs() const { return costs_; }
 
 private:
+    Plausibility scoreText(QStringView text) const;
+
     struct Model {
         std::shared_ptr<const BigramModel> model;
         qint32 base = 0;  // 100 × ln of the chance of a class drawn at random

@@ -19,23 +19,6 @@ garbled=$(iconv -f cp1251 -t utf-8 < "$WORK/koi.txt")
 # shipped code pages (WIN, DOS, MAC, KOI8-R, ISO-8859-5, KOI8-U; five pairs from each).
 printf '[Setup]\nScanCode=-1\nShowCodeCur=2\nRecodeInd=15\n' > "$TESSARON_HOME/Tessaron.ini"
 
-# The editor's text, through the clipboard (Ctrl+A, Ctrl+C), with LF line ends.
-editor_text() {
-  xdotool key --window "$WIN" ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
-expect_text() {
-  local want="$1" what="$2" got
-  for _ in 1 2 3 4 5; do
-    got=$(editor_text)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.3
-  done
-  fail "$what: the editor shows '$(printf '%s' "$got" | head -1)' instead of '$(printf '%s' "$want" | head -1)'"
-}
-
 shot() {
   sleep 0.3
   import -window "${2:-$WIN}" "$BIN/encoding-$1.png" 2>/dev/null || fail "no screenshot"

@@ -168,6 +168,15 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
                                               "ь     ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒ 53%\n")},
         {"a bar after a word", QStringLiteral("║ мыши              ║ значков           ║\n"
                                               "GETFILECOMPRESSEDSIZE░░░░░░░░░░░░░░░ 70%\n")},
+        // alphabets written out in a program read badly as words, and a wrong reading of them
+        // reads better: they are listings, not text, also where the text's edge cuts them
+        {"alphabets in code", QStringLiteral("    'ru': dict(alphabet='абвгдеёжзийклмнопрстуфхцчшщъыьэюя'),\n"
+                                             "    'bg': dict(alphabet='абвгдежзийклмнопрстуфхцчшщъьюя'),\n"
+                                             "ALPHABET = 'àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ'\n")},
+        {"the end of an alphabet", QStringLiteral("цчшщъьюя', package='hunspell-bg', dic='/usr/share/hunspe")},
+        {"the start of an alphabet", QStringLiteral("PACKAGES = ['manpages-de', 'manpages-fr', 'manpages-es']\n"
+                                                    "# Выбор файлов и папок для файловых операций\n"
+                                                    "ALPHABET = 'àáâ")},
     };
     for (const Case& c : cases) {
         const GarbleRepairResult result = russianRepairer().repair(c.text);

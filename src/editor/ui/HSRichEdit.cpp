@@ -5,6 +5,7 @@
 // RTF), HSRichEditStreams.cpp (loading).
 #include "editor/ui/HSRichEdit.h"
 
+#include "editor/TextSearch.h"
 #include "editor/ui/HSRichEditInternal.h"
 
 #include <QAccessible>

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tessaron::encoding {
@@ -27,6 +28,8 @@ class EncodingEngine;
 }
 
 namespace tessaron::editor {
+
+class Utf8Pattern;
 
 // Stream formats of Text and SelText.
 enum StreamFormat : int { SF_TEXT = 1, SF_RTF = 2, SF_UNICODE = 16, SFF_SELECTION = 32768 };
@@ -224,6 +227,10 @@ public:
     int64_t byteFromPosition(int64_t position) const;
     int64_t textUnits() const;
 
+    // The virtual-key code of a key event (letters and digits by the key's Latin meaning), as
+    // KeyDown reports it; also used by widgets beside the editor that pass keys on to it.
+    static int virtualKeyOf(const QKeyEvent* e);
+
     // Direct access to the editing component for the gutter and printing.
     long sci(unsigned int msg, uintptr_t wParam = 0, intptr_t lParam = 0) const;
 
@@ -285,7 +292,6 @@ private:
     void recordUndoStep(int kind, int64_t bytePos, int64_t byteLen, bool insert);
     int currentShift() const;
     int shiftFromModifiers(Qt::KeyboardModifiers m) const;
-    int virtualKeyOf(const QKeyEvent* e) const;
     bool wouldClaim(const QKeyEvent* e) const;
     void raiseLinkOver(int message, const QPoint& p);
     bool inMarkerColumn(const QPoint& p) const;
@@ -351,6 +357,8 @@ private:
     int progressType_ = 0;
     QString lastFindText_;
     int lastFindMode_ = 0;
+    // The search string compiled for a series of FindText calls with the same text and options.
+    std::unique_ptr<Utf8Pattern> findPattern_;
     int margins_[4] = {1134, 850, 850, 850};
     bool locked_ = false;
     uint32_t options_ = 0;

@@ -84,7 +84,7 @@ void HSRichEdit::flushNotifications()
 
 // ---- Keys -----------------------------------------------------------------------------------------------
 
-int HSRichEdit::virtualKeyOf(const QKeyEvent* e) const
+int HSRichEdit::virtualKeyOf(const QKeyEvent* e)
 {
     const int key = e->key();
     if (e->modifiers() & Qt::KeypadModifier) {

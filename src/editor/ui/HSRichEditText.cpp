@@ -401,11 +401,11 @@ int64_t HSRichEdit::FindText(const QString& sText, int eOptions, int64_t lMin, i
     if (sText.isEmpty())
         return -1;
     // The search string is compiled once for a series of calls with the same text and options.
-    static std::unique_ptr<Utf8Pattern> pattern;
     const bool matchCase = eOptions & FR_MATCHCASE, wholeWord = eOptions & FR_WHOLEWORD;
-    if (!pattern || pattern->needle() != normalizeBreaks(sText) || pattern->matchCase() != matchCase ||
-        pattern->wholeWord() != wholeWord)
-        pattern = std::make_unique<Utf8Pattern>(sText, matchCase, wholeWord);
+    if (!findPattern_ || findPattern_->needle() != normalizeBreaks(sText) || findPattern_->matchCase() != matchCase ||
+        findPattern_->wholeWord() != wholeWord)
+        findPattern_ = std::make_unique<Utf8Pattern>(sText, matchCase, wholeWord);
+    const Utf8Pattern& pattern = *findPattern_;
     const int64_t length = sci(SCI_GETLENGTH);
     // Downwards the range runs from lMin to lMax; upwards from lMin back to lMax (the start of
     // the part searched), and a match ends at lMin or before.
@@ -423,7 +423,7 @@ int64_t HSRichEdit::FindText(const QString& sText, int eOptions, int64_t lMin, i
     if (!data)
         return -1;
     const Utf8Span span{data, low, high};
-    const Utf8Match match = down ? pattern->findForward(span, from, to) : pattern->findBackward(span, from, to);
+    const Utf8Match match = down ? pattern.findForward(span, from, to) : pattern.findBackward(span, from, to);
     return match.found() ? positionFromByte(match.start) : -1;
 }
 

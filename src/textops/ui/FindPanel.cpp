@@ -1,5 +1,7 @@
 #include "textops/ui/FindPanel.h"
 
+#include "editor/EditorOwner.h"
+#include "editor/ui/HSRichEdit.h"
 #include "settings/Messages.h"
 
 #include <QApplication>
@@ -213,6 +215,15 @@ void FindPanel::runFromButton(bool replace)
         runRequested(replace, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
 }
 
+bool FindPanel::isEditorKey(int keyCode, int shift)
+{
+    if (shift == editor::AltKey)
+        return keyCode == 'R';
+    if (shift == (editor::AltKey | editor::ShiftKey))
+        return keyCode >= '1' && keyCode <= '3';
+    return false;
+}
+
 void FindPanel::hoverTimerFired()
 {
     if (!optionsPanel_->isVisible()) {
@@ -225,6 +236,25 @@ void FindPanel::hoverTimerFired()
 
 bool FindPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && editorKey) {
+        // The editor's Alt keys whose menu captions only show them work here too.
+        auto* key = static_cast<QKeyEvent*>(event);
+        int shift = 0;
+        if (key->modifiers() & Qt::ShiftModifier)
+            shift |= editor::ShiftKey;
+        if (key->modifiers() & Qt::ControlModifier)
+            shift |= editor::CtrlKey;
+        if (key->modifiers() & Qt::AltModifier)
+            shift |= editor::AltKey;
+        const int code = editor::HSRichEdit::virtualKeyOf(key);
+        if ((watched == this || isAncestorOf(qobject_cast<QWidget*>(watched))) && isEditorKey(code, shift)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();
+            else
+                editorKey(code, shift);
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Enter and Escape in a box belong to the box, not to the window's shortcuts.
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -30,6 +30,11 @@ public:
     std::function<void(int option, bool on)> optionToggled;
     // Escape in a box or the hide button: the focus goes back to the text.
     std::function<void()> leaveRequested;
+    // A key of the editor that also works while the focus is in the toolbar (virtual-key code
+    // and Shift 1, Ctrl 2, Alt 4); true when it was handled.
+    std::function<bool(int keyCode, int shift)> editorKey;
+    // Which keys go to editorKey: Alt+R and Alt+Shift+1/2/3.
+    static bool isEditorKey(int keyCode, int shift);
 
     // The options panel (ToolbarFOpt), placed by the window next to the find toolbar.
     QToolBar* optionsPanel() const { return optionsPanel_; }

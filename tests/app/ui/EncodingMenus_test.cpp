@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QKeyEvent>
@@ -266,4 +267,45 @@ TEST_F(EncodingMenusUiTest, PositionFieldsAndTheCharacterCode)
     edit.SetSelText(editor::SF_TEXT, QStringLiteral("xа"));
     edit.SetSelection(2, 2);
     EXPECT_EQ(field("ColumnField"), QStringLiteral("2:2 {D0 B0}"));
+}
+
+// A UTF-8 file read as Windows-1251 and saved again: the repair is offered in the status line
+// after the load; "Исправить искаженный текст" repairs the whole text as one undo step and names
+// the readings it undid; Ctrl+Shift+F6 runs it too; on clean text it says there was nothing to
+// repair and changes nothing; a selection is repaired alone.
+TEST_F(EncodingMenusUiTest, RepairingGarbledText)
+{
+    const QString clean = QStringLiteral("Привет, мир!\rВчера вечером мы долго гуляли по набережной.\r");
+    const QString garbled = codepages::decode(1251, codepages::encode(65001, clean));
+    writeFile(path("Tessaron.ini"), QByteArray("[Setup]\nScanCode=-1\n"));
+    writeFile(path("garbled.txt"), codepages::encode(65001, QString(garbled).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+    ASSERT_TRUE(startApplication(application, {QStringLiteral("/edit"), path("garbled.txt")}));
+    ASSERT_EQ(text(), garbled);
+    QApplication::processEvents();
+    QStatusBar* status = application.window().statusBar();
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Ctrl+Shift+F6 - исправить искаженный текст (UTF-8, прочитанный как CP1251)."))
+        << status->currentMessage().toStdString();
+    EXPECT_EQ(item(u"mnu_ConvFix").caption, QStringLiteral("Исправить искаженный текст\tCtrl+Shift+F6"));
+
+    ASSERT_TRUE(trigger(u"mnu_ConvFix"));
+    EXPECT_EQ(text(), clean);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Искаженный текст исправлен: UTF-8, прочитанный как CP1251."));
+    EXPECT_TRUE(document.TextChange());
+    ASSERT_TRUE(trigger(u"mnu_Undo"));
+    EXPECT_EQ(text(), garbled) << "one undo takes the whole repair back";
+
+    keyClick(edit, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), clean);
+    ASSERT_TRUE(trigger(u"mnu_ConvFix"));
+    EXPECT_EQ(text(), clean);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Нечего исправлять: текст не выглядит искаженным."));
+
+    // Only the selected line: the garbled word after it stays.
+    ASSERT_TRUE(trigger(u"mnu_Undo"));
+    ASSERT_EQ(text(), garbled);
+    const qint64 firstLine = garbled.indexOf(QLatin1Char('\r'));
+    edit.SetSelection(0, firstLine);
+    ASSERT_TRUE(trigger(u"mnu_ConvFix"));
+    EXPECT_EQ(text(), QStringLiteral("Привет, мир!") + garbled.mid(firstLine));
+    EXPECT_EQ(edit.SelText(), QStringLiteral("Привет, мир!"));
 }

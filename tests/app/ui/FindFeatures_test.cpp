@@ -8,6 +8,7 @@
 #include "app/ui/features/GotoCommands.h"
 #include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/TextCommands.h"
+#include "documents/Document.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/LatinKeys.h"
 #include "platform/ScriptedServices.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -219,3 +221,58 @@ TEST_F(FindFeaturesTest, MultiReplaceTablesAddRunRenameDelete)
 }
 
 }  // namespace
+
+// "Обновить" (F5) takes the trace colours away; the Alt keys of the editor that only show in
+// menu captions also work with the focus in the find toolbar; while a pass runs the document is
+// not Ready (closing is refused), the user's keys do not reach the text, and Escape interrupts.
+TEST_F(FindFeaturesTest, TraceResetPanelKeysAndTheBusyPass)
+{
+    open(QStringLiteral("ab ab ab\rl2\rl3"));
+    trigger(u"mnu_FindRepl");
+    find->panel().setOption(OptTrace, true);
+    find->panel().setOption(OptAll, true);
+    find->panel().setBoxText(0, QStringLiteral("ab"));
+    keyTo(boxEdit(0), Qt::Key_Return, Qt::NoModifier);
+    constexpr int kFoundIndicator = 20;
+    auto traced = [&](int64_t position) {
+        return edit.sci(QsciScintillaBase::SCI_INDICATORVALUEAT, kFoundIndicator, uintptr_t(edit.byteFromPosition(position)));
+    };
+    ASSERT_EQ(traced(3), 1) << "the second occurrence carries the trace";
+    ASSERT_TRUE(trigger(u"mnu_FontSetDef"));
+    EXPECT_EQ(traced(0), 0);
+    EXPECT_EQ(traced(3), 0);
+    EXPECT_EQ(traced(6), 0);
+
+    // Alt+Shift+3 in the search box: the go-to-line prompt.
+    boxEdit(0)->setFocus();
+    platform.dialogs.inputs.push_back(QStringLiteral("3"));
+    const size_t prompts = platform.dialogs.prompts.size();
+    keyTo(boxEdit(0), Qt::Key_3, Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_EQ(platform.dialogs.prompts.size(), prompts + 1) << "no go-to prompt from the find box";
+    int64_t s = 0, e = 0;
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 12) << "line 3 is selected";
+    EXPECT_EQ(boxEdit(0)->text(), QStringLiteral("ab")) << "the key typed nothing into the box";
+    // Alt+R in the search box: the multi-replace menu.
+    QMenu* menu = application.window().findChild<QMenu*>(QStringLiteral("mnu_MultiRepl"));
+    ASSERT_NE(menu, nullptr);
+    keyTo(boxEdit(0), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    // A pass: not Ready, keys refused, Escape seen.
+    documents::Document& document = application.application().document();
+    ASSERT_TRUE(document.ready());
+    find->beginRun();
+    EXPECT_FALSE(document.ready());
+    edit.SetFocus();
+    keyTo(&edit, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(show(text()), show(QStringLiteral("ab ab ab\rl2\rl3")));
+    keyTo(&edit, Qt::Key_Escape, Qt::NoModifier);
+    tessaron::testing::runEvents(150);
+    EXPECT_TRUE(find->progress(QStringLiteral("…"), 1)) << "Escape interrupts the pass";
+    find->endRun();
+    EXPECT_TRUE(document.ready());
+    keyTo(&edit, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_NE(text().indexOf(QLatin1Char('x')), -1) << "typing reaches the text again";
+}

@@ -78,6 +78,8 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
         return trigger(u"mnu_copy");
     case KeyCommand::Paste:
         return editMode() && trigger(u"mnu_Paste");
+    case KeyCommand::RepairGarbled:
+        return editMode() && trigger(u"mnu_ConvFix");
     case KeyCommand::IndentMore:
     case KeyCommand::IndentLess:
         return false;  // the line tools take Tab and Shift+Tab before the table sees them

@@ -11,6 +11,7 @@
 #include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
+#include "textops/GarbleRepairCommand.h"
 #include "textops/Recoding.h"
 #include "textops/ui/EditorTextTarget.h"
 
@@ -19,6 +20,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -63,6 +65,7 @@ EncodingMenus::EncodingMenus(FeatureContext& context)
     r.setHandler(u"mnu_CodeLngS", [this](int index) { chooseGroup(index); });
     r.setHandler(u"mnu_AutoScanedCode", [this](int) { autoDetect(); });
     r.setHandler(u"mnu_ConvSel", [this](int index) { runRecoding(index); });
+    r.setHandler(u"mnu_ConvFix", [this](int) { repairGarbled(); });
     // The list of locales is chosen in the settings dialog's encoding page.
     r.setEnabled(r.find(u"mnu_CodeLngSL", 1), false);
 
@@ -230,6 +233,49 @@ bool EncodingMenus::runRecoding(int item)
         return false;
     }
     return false;
+}
+
+encoding::GarbleRepairer EncodingMenus::garbleRepairer()
+{
+    if (!scorer_) {
+        auto* folders = platform::services().folders;
+        scorer_ = std::make_unique<encoding::PlausibilityScorer>(
+            encoding::loadPlausibilityScorer(folders ? folders->dataFolders() : QStringList()));
+    }
+    return encoding::GarbleRepairer(encoding::garbleRepairPages(encoding::Encodings()), *scorer_);
+}
+
+bool EncodingMenus::repairGarbled()
+{
+    if (!editMode())
+        return false;
+    const encoding::GarbleRepairer repairer = garbleRepairer();
+    textops::EditorTextTarget target(context_.editor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    context_.editorEvents.Set_mUndoGroup(1);
+    const textops::GarbleCommandResult result = textops::RepairGarbledText(target, repairer);
+    context_.editorEvents.Set_mUndoGroup(0);
+    QApplication::restoreOverrideCursor();
+    if (result.outcome == encoding::GarbleOutcome::Repaired)
+        context_.document.SetChangeText();
+    context_.status.showStatus(result.message);
+    return result.outcome == encoding::GarbleOutcome::Repaired;
+}
+
+void EncodingMenus::textLoaded()
+{
+    // Only the start of the text is judged, so that a large file loads as fast as before.
+    const encoding::GarbleRepairer repairer = garbleRepairer();
+    if (!repairer.scorer().hasModels())
+        return;
+    textops::EditorTextTarget target(context_.editor);
+    const auto chain = textops::CheckLoadedText(target, repairer);
+    if (!chain)
+        return;
+    // Said once the window shows: a message put up before would be drawn over the mode label.
+    QTimer::singleShot(0, this, [this, offer = textops::garbleOfferMessage(*chain, QStringLiteral("Ctrl+Shift+F6"))] {
+        context_.status.showStatus(offer);
+    });
 }
 
 void EncodingMenus::autoDetect()

@@ -1,16 +1,21 @@
 // The encoding menus in the window: "Кодировка текста" (language groups, auto-detection, the
 // encodings), "Перекодировка" (the recoding pairs), their keys in the editor (Ctrl+`, Ctrl+1..0,
-// Ctrl+-, Ctrl+=, Ctrl+\, F6, Shift+F6, Ctrl+F6) and the encoding field of the status line,
-// which shows the current encoding and opens the same menus. Installed by the application.
+// Ctrl+-, Ctrl+=, Ctrl+\, F6, Shift+F6, Ctrl+F6), the repair of garbled text (Ctrl+Shift+F6,
+// offered in the status line after a load that looks garbled) and the encoding field of the
+// status line, which shows the current encoding and opens the same menus. Installed by the
+// application.
 #pragma once
 
 #include "app/Feature.h"
 #include "documents/DocumentEditor.h"
 #include "editor/EditorOwner.h"
 #include "encoding/EncodingMenus.h"
+#include "encoding/GarbleRepair.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class QMenu;
 class QToolButton;
@@ -40,6 +45,9 @@ public:
     void chooseEncoding(int row);
     void chooseGroup(int item);
     bool runRecoding(int item);
+    // "Исправить искаженный текст": repairs the selection or the whole text as one undo step and
+    // says in the status line which readings it undid.
+    bool repairGarbled();
     void autoDetect();
     // The encoding field shows the current encoding's short label.
     void refreshField();
@@ -53,6 +61,8 @@ public:
     void KeyDown(int& KeyCode, int& Shift) override;
     // DocumentEvents: a load changed the encoding.
     void changesReset() override { refreshField(); }
+    // DocumentEvents: a loaded text that looks garbled gets the repair offered once.
+    void textLoaded() override;
 
 private:
     void popUp(QMenu* menu);
@@ -60,6 +70,8 @@ private:
     void popUpRecoding();
     bool editMode() const;
     void setMenuItems(const char16_t* name, const std::vector<encoding::EncodingMenuEntry>& entries);
+    // The repairer for the current language group (the letter-pair models are read once).
+    encoding::GarbleRepairer garbleRepairer();
 
     FeatureContext& context_;
     QToolButton* field_ = nullptr;
@@ -67,6 +79,7 @@ private:
     bool encodingMenuFilled_ = false;
     bool groupMenuFilled_ = false;
     bool recodingMenuFilled_ = false;
+    std::unique_ptr<encoding::PlausibilityScorer> scorer_;
     int shownRow_ = -3;
     qint32 shownCodePage_ = 0;
 };

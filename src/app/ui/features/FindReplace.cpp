@@ -13,7 +13,10 @@
 #include "textops/TextMacros.h"
 #include "textops/ui/FindPanel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <utility>
 
 namespace tessaron::app {
 
@@ -54,14 +57,22 @@ FindReplace::FindReplace(FeatureContext& context)
 {
     MainWindow& window = context_.window;
     panel_ = new FindPanel(&window);
-    window.addToolBar(Qt::BottomToolBarArea, panel_);
-    window.addToolBarBreak(Qt::BottomToolBarArea);
-    window.addToolBar(Qt::BottomToolBarArea, panel_->optionsPanel());
+    // The find toolbar stands in the top band, on a row of its own; its options panel follows
+    // it on the next row, under the options button.
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, panel_);
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, panel_->optionsPanel());
     panel_->hide();
     panel_->optionsPanel()->hide();
     panel_->runRequested = [this](bool replace, bool up, bool fromStart) { runFromPanel(replace, up, fromStart); };
     panel_->optionToggled = [this](int option, bool on) { optionToggled(option, on); };
     panel_->leaveRequested = [this] { context_.editor.SetFocus(); };
+    panel_->editorKey = [this](int keyCode, int shift) {
+        int code = keyCode, modifiers = shift;
+        context_.editorEvents.KeyDown(code, modifiers);
+        return code != keyCode;
+    };
 
     editor::HSRichEdit& edit = context_.editor;
     const std::pair<int, long> indicators[] = {
@@ -77,6 +88,7 @@ FindReplace::FindReplace(FeatureContext& context)
     registry.setHandler(u"mnu_FindRepl", [this](int) { showPanel(false); });
     registry.setHandler(u"mnu_ReplFind", [this](int) { showPanel(true); });
     registry.setHandler(u"mnu_Finding", [this](int index) { findNext(index); });
+    registry.setHandler(u"mnu_FontSetDef", [this](int) { refreshColours(); });
     context_.document.subscribe(this);
 }
 
@@ -151,13 +163,39 @@ void FindReplace::beginRun()
     context_.document.beginLongWork();
     if (auto* keys = platform::services().keys)
         keys->forgetEscape();  // only an Escape pressed from now on stops the pass
+    escapeDuringRun_ = false;
+    qApp->installEventFilter(this);
     progressClock_.start();
 }
 
 void FindReplace::endRun()
 {
+    qApp->removeEventFilter(this);
     context_.editorEvents.Set_mUndoGroup(0);
     context_.document.endLongWork();
+}
+
+bool FindReplace::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepted, so that no menu key fires; the key press that follows is refused below.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            escapeDuringRun_ = true;
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 bool FindReplace::progress(const QString& text, qint64 count)
@@ -175,7 +213,8 @@ bool FindReplace::progress(const QString& text, qint64 count)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return keys && keys->isKeyDown(platform::vk::Escape);
     }
-    return keys && keys->escapePressed();
+    const bool escape = keys && keys->escapePressed();
+    return escape || std::exchange(escapeDuringRun_, false);
 }
 
 void FindReplace::clearProgress()
@@ -207,6 +246,17 @@ void FindReplace::resetColours()
         edit.sci(QsciScintillaBase::SCI_SETINDICATORCURRENT, uintptr_t(indicator));
         edit.sci(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0, length);
     }
+}
+
+void FindReplace::refreshColours()
+{
+    if (engine_.busy())
+        return;
+    resetColours();
+    const FindState& state = engine_.state();
+    const FindOptions options = panel_->options();
+    if (options[OptTrace] && options[OptFragment] && state.rangeEnd > state.rangeStart)
+        colourRange(state.rangeStart, state.rangeEnd, TraceKind::Fragment);
 }
 
 void FindReplace::colourFragment()

@@ -1,7 +1,7 @@
 // Find and replace in the window: "Найти ..." (Ctrl+F), "Заменить ..." (Ctrl+H) and the four
 // "Искать ..." items (F3 and its Ctrl/Shift forms), the find toolbar and its options panel, the
-// "FindSetup", "FindStr" and "ReplStr" settings, the trace colours, the progress in the status
-// line and the result messages. Installed by the application after the text commands, whose undo
+// "FindSetup", "FindStr" and "ReplStr" settings, the trace colours and "Обновить" (F5), which
+// clears them, the progress in the status line and the result messages. Installed by the application after the text commands, whose undo
 // log brackets each run.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "textops/ui/EditorTextTarget.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <memory>
 
 namespace tessaron::textops {
@@ -21,7 +22,8 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class FindReplace final : public Feature, public textops::FindHost, public documents::DocumentEvents {
+class FindReplace final : public QObject,
+                          public Feature, public textops::FindHost, public documents::DocumentEvents {
 public:
     explicit FindReplace(FeatureContext& context);
     ~FindReplace() override;
@@ -34,6 +36,8 @@ public:
     void findNext(int direction);  // element of mnu_Finding
     // A run from the panel: the replacement box or button, Shift (up), Ctrl (from the start).
     void runFromPanel(bool replace, bool up, bool fromStart);
+    // "Обновить" (F5) in a text document: the trace colours go; a fragment keeps its colour.
+    void refreshColours();
 
     // Feature
     void applySettings() override;
@@ -50,6 +54,10 @@ public:
 
     // DocumentEvents: a document opened (or saved): the positions of the last run are void.
     void changesReset() override;
+
+protected:
+    // While a pass runs, the user's keys and clicks are refused (Escape only interrupts).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void run(bool up, bool replace, bool fromStart);
@@ -68,6 +76,7 @@ private:
     QString lastRemembered_[2];
     QElapsedTimer progressClock_;
     bool allRunActive_ = false;
+    bool escapeDuringRun_ = false;
 };
 
 }  // namespace tessaron::app
