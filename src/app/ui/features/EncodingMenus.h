@@ -8,6 +8,7 @@
 #include "documents/DocumentEditor.h"
 #include "editor/EditorOwner.h"
 #include "encoding/EncodingMenus.h"
+#include "encoding/RtfMode.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ public:
     void chooseGroup(int item);
     bool runRecoding(int item);
     void autoDetect();
+    // ApplyRtfMode after a load or a choice of encoding: an RTF text hides the gutter's markers
+    // and line numbers and disables their items; the next other text gives them back.
+    void applyRtfMode(bool modifiedBefore);
+    bool rtfModeOn() const { return rtfMode_.on(); }
     // The encoding field shows the current encoding's short label.
     void refreshField();
     // What a click on the encoding field does (editor::ShiftMask of the modifiers held).
@@ -53,6 +58,7 @@ public:
     void KeyDown(int& KeyCode, int& Shift) override;
     // DocumentEvents: a load changed the encoding.
     void changesReset() override { refreshField(); }
+    void textLoaded() override;
 
 private:
     void popUp(QMenu* menu);
@@ -64,6 +70,7 @@ private:
     FeatureContext& context_;
     QToolButton* field_ = nullptr;
     encoding::RecodingMenu recoding_;
+    encoding::RtfMode rtfMode_;
     bool encodingMenuFilled_ = false;
     bool groupMenuFilled_ = false;
     bool recodingMenuFilled_ = false;
