@@ -47,7 +47,7 @@ got=$(od -An -tx1 < "$WORK/u.log")
 [ "$got" = "$want" ] || fail "u.log after save as and save: $(head -c 32 "$WORK/u.log" | od -An -tx1)"
 
 # The position fields: the line field is the last one at the right of the status line.
-seq 1 40 | sed 's/^/строка /' > "$WORK/lines.txt"
+printf '%s' "$(seq 1 40 | sed 's/^/строка /')" > "$WORK/lines.txt"
 start_window /edit "$WORK/lines.txt"
 xdotool key --window "$WIN" ctrl+Home
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
