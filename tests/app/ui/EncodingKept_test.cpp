@@ -42,18 +42,9 @@ struct KeptCase {
     int codePage;          // the code page of the saved text
 };
 
-class EncodingKeptTest : public ::testing::TestWithParam<int> {
+class EncodingKeptTest : public tessaron::testing::ComposedWindowTest, public ::testing::WithParamInterface<int> {
 protected:
-    QTemporaryDir dir;
-    platform::ScriptedPlatform platform{dir.path()};
-    app::DesktopApplication application;
-    documents::Document& document = application.application().document();
-    app::CommandRegistry& commands = application.application().commands();
-    editor::HSRichEdit& edit = *application.window().textView();
     encoding::EncodingEngine& engine = encoding::Encodings();
-
-    void SetUp() override { settings::unloadLanguage(); }
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
 
 std::vector<KeptCase> keptCases()
@@ -89,9 +80,7 @@ TEST_P(EncodingKeptTest, SaveAsUnderAnotherProfileKeepsTheEncodingAndTheMark)
 
     ASSERT_TRUE(document.SaveAs(path("b.log"), rowBefore, documents::SaveDocument)) << c.name;
     ASSERT_EQ(settings::Settings().activePath(), path("logs.ini")) << c.name << ": the profile did not switch";
-    const app::MenuItem* logs = commands.item(commands.find(u"mnu_CurIniM", 1));
-    ASSERT_NE(logs, nullptr);
-    EXPECT_TRUE(logs->checked) << c.name << ": the profile menu's check mark stayed behind";
+    EXPECT_TRUE(item(u"mnu_CurIniM", 1).checked) << c.name << ": the profile menu's check mark stayed behind";
     EXPECT_EQ(engine.fileCodePage(engine.CurrentEncoding()), c.codePage)
         << c.name << ": row " << rowBefore << " became " << engine.CurrentEncoding();
     EXPECT_EQ(readFile(path("b.log")), c.file) << c.name << ": save as changed the bytes";
