@@ -1,6 +1,7 @@
 // The status fields while the caret moves through a large document: Ctrl+End, then key presses
 // of the cursor keys, timed with the position and character-code display on and off in the same
-// window; and reopening the file in another encoding against opening it.
+// window; and reopening the file in another encoding against opening it (and in its own
+// encoding again, the same amount of text as the open).
 // Usage: QT_QPA_PLATFORM=offscreen bench_status_display_gui [MB] [presses]
 // Prints "key value" lines; "status_ms_per_update" is the extra time per key press.
 #include "app/Application.h"
@@ -121,5 +122,13 @@ int main(int argc, char** argv)
     menus->chooseEncoding(encoding::kFirstGroupRow);
     const double reopenMs = double(timer.nsecsElapsed()) / 1e6;
     std::printf("open_ms %.0f\nreopen_ms %.0f\nreopen_open_ratio %.2f\n", openMs, reopenMs, reopenMs / openMs);
+    // Read as Windows-1251 the UTF-8 text is 1.9 times as many bytes; reading it again as UTF-8
+    // gives the text of the open, so the ratio shows what reopening costs beyond the text's size.
+    const qint64 shownBytes = edit.BufferLength();
+    timer.restart();
+    menus->chooseEncoding(encoding::kUtf8Row);
+    const double backMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("reopen_text_growth %.2f\nreopen_utf8_ms %.0f\nreopen_utf8_open_ratio %.2f\n",
+                double(shownBytes) / double(std::max<qint64>(edit.BufferLength(), 1)), backMs, backMs / openMs);
     return 0;
 }

@@ -75,6 +75,24 @@ void Document::ClearChanges()
     refreshCaption();
 }
 
+void Document::RefreshText()
+{
+    const bool shown = state_.Ready;
+    if (shown) {
+        view_.setBusy(true);
+        SetLCaption(settings::GetMessage(u"Msg_3", 9));
+    }
+    editor_.MeasureTextLength();
+    if (!TextChange())
+        ClearChanges();
+    for (DocumentEvents* events : subscribers_)
+        events->textRefreshed();
+    if (shown) {
+        SetLCaption();
+        view_.setBusy(false);
+    }
+}
+
 // ---- caption and label ---------------------------------------------------------------------
 
 QString Document::CaptionName() const
@@ -174,6 +192,8 @@ void Document::NewDocument()
     SetMode(true);
     ResetChange();
     editor_.EmptyUndoBuffer();
+    for (DocumentEvents* events : subscribers_)
+        events->textLoaded();
     editor_.Focus();
     state_.Ready = true;
     SetLCaption();
@@ -215,7 +235,10 @@ bool Document::ReopenWithRow(int row)
     if (state_.ChangeState == NewText || state_.FullPath.isEmpty())
         return false;
     sniffMark_ = row == -1;
+    // Detecting again: the encoding kept with the file's history is not taken meanwhile.
+    storedCodingSuspended_ = row == -1;
     const bool opened = OpenDocument(state_.FullPath + state_.Anchor, row);
+    storedCodingSuspended_ = false;
     sniffMark_ = true;
     return opened;
 }

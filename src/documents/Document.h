@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tessaron::encoding {
@@ -87,6 +88,9 @@ public:
     void SetChangeText();
     void ResetChange();
     void ClearChanges();
+    // After a command that replaced much text: the whole text measured again, the modified state
+    // cleared when there is nothing to save, the position display refreshed.
+    void RefreshText();
 
     // ---- saving ----
     // "Сохранить": a new document goes to the save-as path chooser.
@@ -151,6 +155,10 @@ private:
     int loadBlockSize_ = 4096;
     // Off while the file is read again in an encoding the user chose: a leading FF FE is text.
     bool sniffMark_ = true;
+    // On while the encoding is detected again: the code page kept in the history is not taken.
+    bool storedCodingSuspended_ = false;
+    // Lives as long as the document: a deferred reopen finds out whether it still may run.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     QString loadNotice_;
     // The file as loaded: its line ends and mark, and what a save must tell about.
     TextFileFormat file_;

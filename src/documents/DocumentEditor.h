@@ -59,6 +59,11 @@ public:
     virtual QString FontFamily() const = 0;
     virtual void SetFontFamily(const QString& family) = 0;
     virtual void Focus() = 0;
+    // The whole text's length measured now (the line count and the text end become known).
+    virtual int64_t MeasureTextLength() { return 0; }
+    // A plain text becoming RTF: every character takes the automatic text colour and no
+    // background of its own, and the editor's background turns white.
+    virtual void ResetColoursForRtf() {}
 };
 
 class DocumentView {
@@ -93,7 +98,12 @@ public:
     virtual bool maySaveOver(const QString& path) { (void)path; return true; }
     // The document wrote its text to `path` and is now that file's.
     virtual void fileSaved(const QString& path) { (void)path; }
-    // A file's text was loaded into the editor and is shown (not a web document).
+    // After a command that replaced much text, the text was measured again (the position
+    // display shows the new totals).
+    virtual void textRefreshed() {}
+    // The document's text was read from its file, or a new text was started, and its encoding
+    // is the current one (the RTF mode follows it; a text that looks garbled gets the repair offered).
+    // Web documents included: see `state().BrowserShown`.
     virtual void textLoaded() {}
 };
 

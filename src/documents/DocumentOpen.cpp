@@ -3,6 +3,7 @@
 #include "documents/Document.h"
 
 #include "documents/DocumentMessages.h"
+#include "documents/StoredHistory.h"
 #include "documents/TempCopies.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
@@ -92,6 +93,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     view_.setEditModeChecked(state_.EditMode);
     ResetChange();
     editor_.EmptyUndoBuffer();
+    if (state_.TextLoaded) {
+        for (DocumentEvents* events : subscribers_)
+            events->textLoaded();
+    }
     mixedLineEndsTold_ = false;
     undefinedBytesTold_ = false;
     state_.Ready = true;
@@ -100,10 +105,6 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     // A binary file says so where the mode is shown, until the mode changes.
     SetLCaption(binary_ && !IsWebDocument(state_) ? messages::binaryFile() : QString());
     refreshCaption();
-    if (state_.TextLoaded && !state_.BrowserShown) {
-        for (DocumentEvents* events : subscribers_)
-            events->textLoaded();
-    }
     return true;
 }
 
@@ -120,9 +121,26 @@ bool Document::loadText(int requestedRow)
         enc_.setCurrentEncoding(requestedRow);
     else if (settings::ReadIniFlag(QStringLiteral("ScanCode")))
         enc_.setCurrentEncoding(-1);
+    // "SetLCoding": the code page kept with the file's newest history line, unless an encoding
+    // was asked for (a choice of the user is never overridden) or the encoding is detected again.
+    if (requestedRow == -1 && !storedCodingSuspended_ && settings::ReadIniFlag(QStringLiteral("SetLCoding"))) {
+        if (const qint32 codePage = StoredCodePage(state_.FullPath)) {
+            const int row = enc_.FindEncodingByCodePage(codePage);
+            if (row >= 0)
+                enc_.setCurrentEncoding(row);
+            else
+                enc_.restoreChoice({-2, codePage});
+        }
+    }
     const bool rtfExtension = state_.Extension.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
-    if (rtfExtension && enc_.CurrentEncoding() == -1)
+    if (rtfExtension && enc_.CurrentEncoding() == -1) {
+        enc_.rememberBeforeRtf();
         enc_.setCurrentEncoding(encoding::kRtfRow);
+    } else if (!rtfExtension && requestedRow == -1 && enc_.CurrentEncoding() == encoding::kRtfRow
+               && enc_.rememberedBeforeRtf() >= 0) {
+        // The text after an RTF document, without detection: the encoding in force before it.
+        enc_.setCurrentEncoding(enc_.takeRememberedBeforeRtf());
+    }
 
     editor_.SetAutoURLDetect(false);
     applyDosPlusFont();
@@ -167,6 +185,8 @@ bool Document::loadText(int requestedRow)
     undefinedBytes_ = loaded.undefinedBytes;
     state_.PartlyLoaded = loaded.partial;
     state_.TextLoaded = true;
+    if (settings::ReadIniFlag(QStringLiteral("LoadTextAll")))
+        editor_.MeasureTextLength();
     if (loaded.stopped) {
         settings::ShowMessage(messages::loadStopped(), settings::MessageIcon::Question, settings::MessageButtons::YesNo,
                               settings::MessageAnswer::Yes);

@@ -262,10 +262,16 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, SaveMode mode)
     const QString newExtension = QFileInfo(path).suffix();
     const bool toRtf = newExtension.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
     const bool fromRtf = state_.Extension.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
-    if (toRtf && enc_.CurrentEncoding() != encoding::kRtfRow)
+    if (toRtf && enc_.CurrentEncoding() != encoding::kRtfRow) {
+        // A plain text becomes RTF in the automatic colours on white, as one undo step.
         enc_.setCurrentEncoding(encoding::kRtfRow);
-    else if (fromRtf && !toRtf && enc_.CurrentEncoding() == encoding::kRtfRow)
+        editor_.BeginUndoAction();
+        editor_.ResetColoursForRtf();
+        editor_.EndUndoAction();
+    } else if (fromRtf && !toRtf && enc_.CurrentEncoding() == encoding::kRtfRow) {
         enc_.setCurrentEncoding(encoding::kSystemRow);
+    }
+    const bool rtfChanged = (oldRow == encoding::kRtfRow) != (enc_.CurrentEncoding() == encoding::kRtfRow);
     if (!SaveFile(path, SaveDocument, true)) {
         enc_.setCurrentEncoding(oldRow);
         return false;
@@ -284,6 +290,17 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, SaveMode mode)
     applyKindAndWrap();
     SetLCaption();
     refreshCaption();
+    if (rtfChanged) {
+        // The file is read again shortly, once the dialog has gone: an RTF file as rich text, a
+        // former RTF text as the plain text it was saved as.
+        if (auto* timers = platform::services().timers) {
+            std::weak_ptr<int> alive = alive_;
+            timers->startSingleShot(10, [this, alive] {
+                if (!alive.expired() && state_.Ready && !TextChange())
+                    ReopenCommand();
+            });
+        }
+    }
     return true;
 }
 

@@ -14,6 +14,9 @@ namespace tessaron::documents {
 
 namespace {
 
+// The bytes of a file a single-byte load decodes ahead to size the editor's buffer.
+constexpr qsizetype kEstimateSample = 256 * 1024;
+
 // The open dialog's preview reads this much.
 constexpr int64_t kPreviewBytes = 4090;
 // The text goes to the sink in pieces of about this size: fewer calls, fewer copies.
@@ -194,7 +197,19 @@ LoadedText LoadTextFile(const QString& path, encoding::EncodingEngine& engine, T
         r.binary = !options.preview && LooksBinary(QByteArrayView(block.constData(), firstRead), cp);
         if (r.binary)
             decoder.keepLineEnds();
-        const int64_t estimate = cp == 65001 ? size : (cp == encoding::kUtf16CodePage ? size * 3 / 2 : size * 2);
+        int64_t estimate = cp == 65001 ? size : (cp == encoding::kUtf16CodePage ? size * 3 / 2 : size * 2);
+        if (cp != 65001 && cp != encoding::kUtf16CodePage && size > kEstimateSample) {
+            // A single-byte page gives one to three bytes of UTF-8 a byte: the room the editor
+            // takes at once follows a sample of the file, so that it neither grows the buffer
+            // (a copy of the whole text) nor clears far more than the text needs.
+            const QByteArray sample = QByteArray(block.constData(), qsizetype(firstRead)) + file.peek(kEstimateSample);
+            encoding::DocumentDecoder probe(engine.rowEntry(row), engine.SystemAnsiCodePage());
+            QByteArray decoded;
+            probe.decode(sample, false, decoded);
+            if (!sample.isEmpty())
+                estimate = std::clamp<int64_t>(int64_t(double(size) * double(decoded.size()) / double(sample.size()) * 1.03),
+                                               size, size * 3);
+        }
         if (!sink.beginText(std::max<int64_t>(estimate, 16) + 16)) {
             r.status = Status::failure(messages::noMemory(size));
             return r;

@@ -39,6 +39,7 @@ QString EncodingEngine::multiCodeValue(const QString& section, const QString& ke
 
 void EncodingEngine::tableRebuilt()
 {
+    rtfRestoreRow_ = -1;  // a row of the former table
     detection_.forget();
     labelCache_.clear();
 }
@@ -261,6 +262,40 @@ void EncodingEngine::restoreChoice(const EncodingChoice& choice)
 {
     currentEncoding_ = choice.row;
     currentCodePage_ = choice.codePage;
+}
+
+void EncodingEngine::keepEncodingOverRebuild(int row, const EncodingEntry& former)
+{
+    if (row == -1)
+        return;  // nothing was read yet: the next load detects or takes the settings' row
+    if (row >= 0 && row < kFirstGroupRow && size_t(row) < table_.size()) {
+        setCurrentEncoding(row);
+        return;
+    }
+    for (size_t i = kFirstGroupRow; i < table_.size(); ++i) {
+        if (table_[i].CodePage == former.CodePage && table_[i].Kind == former.Kind) {
+            setCurrentEncoding(int(i));
+            return;
+        }
+    }
+    const int sameCodePage = FindEncodingByCodePage(former.CodePage);
+    if (sameCodePage >= 0)
+        setCurrentEncoding(sameCodePage);
+    else
+        restoreChoice({-2, former.CodePage});
+}
+
+void EncodingEngine::rememberBeforeRtf()
+{
+    if (rtfRestoreRow_ < 0)
+        rtfRestoreRow_ = lastSetEncoding_;
+}
+
+int EncodingEngine::takeRememberedBeforeRtf()
+{
+    const int row = rtfRestoreRow_;
+    rtfRestoreRow_ = -1;
+    return row >= 0 && size_t(row) < table_.size() && row != kSeparatorRow ? row : -1;
 }
 
 void EncodingEngine::setScanLocaleIndex(int index)

@@ -101,6 +101,17 @@ public:
     // The current encoding as a value, and putting such a value back.
     EncodingChoice currentChoice() const { return {currentEncoding_, currentCodePage_}; }
     void restoreChoice(const EncodingChoice& choice);
+    // After the table was rebuilt (a settings reload): the encoding of `row` of the former table,
+    // whose entry was `former`, made current again: a fixed row stays, a row of the group is
+    // found by its code page and kind (else by its code page); without such a row the code page
+    // stays current without a row (-2), so that the next save writes the same bytes.
+    void keepEncodingOverRebuild(int row, const EncodingEntry& former);
+    // The RTF rule: when a text takes the RTF row by itself, the encoding last set is kept (once:
+    // a pending one stays), and the next text opened without a choice of encoding while
+    // detection is off gets it back. -1 when none is pending.
+    void rememberBeforeRtf();
+    int rememberedBeforeRtf() const { return rtfRestoreRow_; }
+    int takeRememberedBeforeRtf();
     void setDefaultEncoding(int row) { defaultEncoding_ = row; }
     // In the all-code-pages mode: the locale of LocaleList whose detection settings apply
     // (-1: no detection).
@@ -137,6 +148,7 @@ private:
     qint32 currentCodePage_ = 0;
     int defaultEncoding_ = 0;
     int lastSetEncoding_ = 0;
+    int rtfRestoreRow_ = -1;
     bool macUnavailable_ = false;
     quint8 groupKeyboardLanguage_ = 0;
 

@@ -196,4 +196,15 @@ void gotoPart(TextTarget& target, GotoScope scope, int part)
     }
 }
 
+void selectForField(TextTarget& target, bool wholeText)
+{
+    if (wholeText) {
+        target.setSelection(0, target.textLength());
+        return;
+    }
+    const Coordinates c = coordinates(target);
+    const qint64 next = c.line + 1 < target.paragraphCount() ? target.paragraphStart(c.line + 1) : target.textLength();
+    target.setSelection(c.lineStart, next);
+}
+
 }  // namespace tessaron::textops

@@ -40,4 +40,9 @@ QString gotoCoordinates(TextTarget& target, GotoKind kind);
 enum class GotoScope { Lines, Text, Line };
 void gotoPart(TextTarget& target, GotoScope scope, int part);
 
+// A click with Shift on a status field: the line field and the position field showing the
+// position in the text select the whole text (`wholeText`), the column field the current line
+// from its start to the start of the next line.
+void selectForField(TextTarget& target, bool wholeText);
+
 }  // namespace tessaron::textops

@@ -365,3 +365,38 @@ TEST(LooksBinary, NulsAndManyControlsAreNoText)
     for (const auto& c : cases)
         EXPECT_EQ(LooksBinary(c.sample, c.codePage), c.binary) << c.name;
 }
+
+// The room asked of the editor for a single-byte file follows what the file decodes to: not the
+// double of an English text (the editor clears all it is given), never short of a Cyrillic one
+// (growing would copy the whole text).
+TEST_F(TextFileTest, TheRoomAskedForFollowsTheDecodedSize)
+{
+    struct SizedSink final : TextSink {
+        int64_t asked = 0;
+        QByteArray utf8;
+        bool beginText(int64_t bytes) override { asked = bytes; utf8.clear(); return true; }
+        bool appendText(QByteArrayView piece) override { utf8.append(piece.data(), piece.size()); return true; }
+    };
+    struct Case {
+        const char* name;
+        QString line;
+        int codePage;
+    };
+    const Case cases[] = {
+        {"English in WIN", QStringLiteral("The quick brown fox jumps over the lazy dog.\n"), 1251},
+        {"Russian in WIN", QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\n"), 1251},
+        {"quotes and dashes in WIN", QStringLiteral("«Ёлки» — №5 … “x” – ‰ €\n"), 1251},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = codepages::encode(c.codePage, c.line).repeated(20000);
+        writeFile(path(QStringLiteral("sized.txt")), file);
+        SizedSink sink;
+        TextLoadOptions o;
+        o.encodingRow = enc.FindEncodingByCodePage(c.codePage);
+        const LoadedText loaded = LoadTextFile(path(QStringLiteral("sized.txt")), enc, sink, o);
+        ASSERT_TRUE(loaded.status.ok) << c.name;
+        EXPECT_EQ(QString::fromUtf8(sink.utf8), c.line.repeated(20000)) << c.name;
+        EXPECT_GE(sink.asked, sink.utf8.size()) << c.name << ": the editor would grow the text";
+        EXPECT_LE(sink.asked, sink.utf8.size() * 11 / 10 + 65536) << c.name << ": far more room than the text";
+    }
+}

@@ -152,9 +152,16 @@ TEST(Rtf, LinksRoundTrip)
     const RtfReadResult r = readRtf(writeRtf(doc));
     EXPECT_EQ(r.document.text, doc.text);
     ASSERT_EQ(r.document.runs.size(), 3u) << describe(r.document);
+    EXPECT_FALSE(r.document.runs[0].format.link) << describe(r.document);
+    EXPECT_TRUE(r.document.runs[1].format.link) << describe(r.document);
+    EXPECT_EQ(r.document.runs[1].start, 4) << describe(r.document);
+    EXPECT_EQ(r.document.runs[1].length, 19) << describe(r.document);
+    EXPECT_TRUE(r.document.runs[2].format.bold) << describe(r.document);
+    EXPECT_FALSE(r.document.runs[2].format.link) << describe(r.document);
 
     // A break inside link text (as \u10 can make) stays outside the field group, and the
-    // text after it keeps its font.
+    // text after it keeps its font: every character read back has the face, charset and link
+    // mark it was written with (the break itself is no link).
     RtfDocument withBreak;
     withBreak.defaultFormat = fmt();
     CharFormat latin = fmt();
@@ -162,9 +169,24 @@ TEST(Rtf, LinksRoundTrip)
     latin.face = QStringLiteral("Arial");
     appendRun(withBreak, QStringLiteral("x"), latin);
     appendRun(withBreak, QString::fromUtf8("ab\nмир"), link);
-    const RtfReadResult back = readRtf(writeRtf(withBreak));
-    EXPECT_EQ(back.document.text, withBreak.text) << writeRtf(withBreak).constData();
-    EXPECT_TRUE(r.document.runs[1].format.link);
-    EXPECT_TRUE(r.document.runs[2].format.bold);
-    EXPECT_FALSE(r.document.runs[2].format.link);
+    const QByteArray written = writeRtf(withBreak);
+    const RtfReadResult back = readRtf(written);
+    ASSERT_EQ(back.document.text, withBreak.text) << written.constData();
+    auto formatAt = [](const RtfDocument& d, int64_t pos) -> const CharFormat* {
+        for (const FormatRun& run : d.runs) {
+            if (pos >= run.start && pos < run.start + run.length)
+                return &run.format;
+        }
+        return nullptr;
+    };
+    for (int64_t pos = 0; pos < withBreak.text.size(); ++pos) {
+        const CharFormat* want = formatAt(withBreak, pos);
+        const CharFormat* got = formatAt(back.document, pos);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr) << "no run at " << pos << ": " << describe(back.document);
+        EXPECT_EQ(got->face, want->face) << "at " << pos << ": " << describe(back.document) << "\n" << written.constData();
+        EXPECT_EQ(got->charset, want->charset) << "at " << pos << ": " << written.constData();
+        if (withBreak.text[pos] != QLatin1Char('\n'))
+            EXPECT_EQ(got->link, want->link) << "at " << pos << ": " << written.constData();
+    }
 }

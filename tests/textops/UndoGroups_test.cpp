@@ -13,8 +13,10 @@ using namespace tessaron::editor;
 namespace {
 
 // An editor with an undo history as the editing component keeps it: typed characters merge into
-// one step until something stops the merging; a bracket makes one step of many changes. It
-// reports each change to the grouping as the control does (selection after the change first).
+// one step until something stops the merging; a bracket makes one step of many changes; a colour
+// change is a step of its own that moves no text (tests/editor/ui/UndoColour_test holds the real
+// control to that). It reports each change to the grouping as the control does (selection after
+// the change first).
 class FakeEditor final : public textops::TextTarget, public UndoEditor {
 public:
     explicit FakeEditor(QString text = {}) : text_(std::move(text)) {}
@@ -32,6 +34,18 @@ public:
         change(sel.start, sel.end - sel.start, QString(c), true);
     }
     void select(qint64 anchor, qint64 caret) { setSelection(anchor, caret); }
+    // A colour change as the control makes it: a step of its own history that moves no text.
+    void recolour()
+    {
+        redo_.clear();
+        undo_.push_back(Step{{}, false, true});
+        ++colourChanges_;
+        if (groups)
+            groups->changeNotified(selection().start, selection().end, nextContext);
+        nextContext = {};
+    }
+    // Colour changes in force (undone ones not counted).
+    int colourChanges() const { return colourChanges_; }
 
     // TextTarget
     qint64 textLength() override { return text_.size(); }
@@ -74,15 +88,24 @@ public:
         ++undoCalls;
         Step step = undo_.back();
         undo_.pop_back();
+        redo_.push_back(step);
+        if (step.colour) {
+            --colourChanges_;
+            return;
+        }
         for (auto it = step.ops.rbegin(); it != step.ops.rend(); ++it)
             text_.replace(it->pos, it->inserted.size(), it->removed);
-        redo_.push_back(step);
         caret_ = anchor_ = step.ops.front().pos;
     }
     void redo() override
     {
         Step step = redo_.back();
         redo_.pop_back();
+        if (step.colour) {
+            ++colourChanges_;
+            undo_.push_back(step);
+            return;
+        }
         for (const Op& op : step.ops)
             text_.replace(op.pos, op.removed.size(), op.inserted);
         undo_.push_back(step);
@@ -109,6 +132,7 @@ private:
     struct Step {
         std::vector<Op> ops;
         bool typing = false;
+        bool colour = false;
     };
 
     void change(qint64 pos, qint64 removedLength, const QString& inserted, bool typing)
@@ -138,6 +162,7 @@ private:
     bool bracketStarted_ = false;
     bool stopped_ = false;
     bool locked_ = false;
+    int colourChanges_ = 0;
 };
 
 struct Fixture {
@@ -259,9 +284,14 @@ TEST(UndoGroups, MarksFollowChangesUndoAndRedo)
 
     f.editor.select(0, 2);            // a colour change moves nothing
     f.groups.markColourChange();
-    f.editor.replaceSelection(QStringLiteral("0x"), true);
+    f.editor.recolour();
     EXPECT_EQ(f.marks.marks()[0].position, 6);
     EXPECT_EQ(f.groups.groupRecords(f.groups.currentGroup()).back().kind, ChangeKind::Colour);
+    const QString text = f.editor.text();
+    ASSERT_TRUE(f.groups.undo());     // the colour goes, the text and the marks stay
+    EXPECT_EQ(f.editor.colourChanges(), 0);
+    EXPECT_EQ(f.editor.text(), text);
+    EXPECT_EQ(f.marks.marks()[0].position, 6);
 }
 
 namespace {

@@ -83,4 +83,16 @@ void DocumentEditorAdapter::SetFontFamily(const QString& family)
 
 void DocumentEditorAdapter::Focus() { e_.SetFocus(); }
 
+int64_t DocumentEditorAdapter::MeasureTextLength()
+{
+    return e_.TextLength(true);
+}
+
+void DocumentEditorAdapter::ResetColoursForRtf()
+{
+    // Both masks: the text colour becomes the automatic one, the background none of its own.
+    e_.Set_TextColor(false, 1, editor::kWindowText, true);
+    e_.SetBackColor(0xFFFFFF);
+}
+
 }  // namespace tessaron::documents

@@ -46,6 +46,8 @@ public:
     QString FontFamily() const override;
     void SetFontFamily(const QString& family) override;
     void Focus() override;
+    int64_t MeasureTextLength() override;
+    void ResetColoursForRtf() override;
 
 private:
     editor::HSRichEdit& e_;

@@ -47,7 +47,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     styles_.push_back(defaultFormat_);
     configureDocument();
     clearKeyMap();
-    sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
     for (int m = 0; m < 5; ++m)
         sci(SCI_SETMARGINWIDTHN, uintptr_t(m), 0);
     sci(SCI_SETMARGINLEFT, 0, 4);
@@ -68,8 +68,8 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
             flushNotifications();
     });
     connect(this, qOverload<int, int, const char*, int, int, int, int, int, int, int>(&QsciScintillaBase::SCN_MODIFIED),
-            this, [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                onModified(position, type, length);
+            this, [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                onModified(position, type, length, token);
             });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (events_)

@@ -288,7 +288,7 @@ private:
     void configureDocument();
     void clearKeyMap();
     void flushNotifications();
-    void onModified(int position, int modificationType, int length);
+    void onModified(int position, int modificationType, int length, int token);
     void recordUndoStep(int kind, int64_t bytePos, int64_t byteLen, bool insert);
     int currentShift() const;
     int shiftFromModifiers(Qt::KeyboardModifiers m) const;
@@ -309,6 +309,13 @@ private:
     int styleFor(const CharFormat& f);
     CharFormat formatAtByte(int64_t byte) const;
     void applyFormat(int64_t startByte, int64_t endByte, const std::function<void(CharFormat&)>& change);
+    // The byte range as runs of one format each (byte positions), and one format set on a range.
+    std::vector<FormatRun> formatRuns(int64_t startByte, int64_t endByte) const;
+    void setRangeFormat(int64_t startByte, int64_t endByte, const CharFormat& f);
+    // A colour change of the user as one step of the editing component's undo history.
+    template <typename Change>
+    void applyUndoableFormat(Change change);
+    void replayFormatStep(int token, bool undoing);
     template <typename Change>
     void applySelectionFormat(Change change);
     void applyDefaultFormat(const CharFormat& f);
@@ -341,6 +348,15 @@ private:
     int undoGroupDepth_ = 0;
     bool groupStepOpen_ = false;
     int undoLimit_ = 100;
+    // The formats before and after each colour change in the undo history (token = index + 1):
+    // the format runs of a byte range, or the default format.
+    struct FormatStep {
+        int64_t start = 0, end = 0;
+        std::vector<FormatRun> before, after;
+        bool wholeText = false;
+        CharFormat defaultBefore, defaultAfter;
+    };
+    std::vector<FormatStep> formatSteps_;
 
     // Links: dirty byte range awaiting detection.
     int64_t dirtyFrom_ = -1, dirtyTo_ = -1;

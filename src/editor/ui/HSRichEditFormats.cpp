@@ -213,27 +213,85 @@ void HSRichEdit::applyFormat(int64_t startByte, int64_t endByte, const std::func
         applyDefaultFormat(f);
         return;
     }
+    for (FormatRun run : formatRuns(startByte, endByte)) {
+        change(run.format);
+        setRangeFormat(run.start, run.start + run.length, run.format);
+    }
+}
+
+std::vector<FormatRun> HSRichEdit::formatRuns(int64_t startByte, int64_t endByte) const
+{
+    std::vector<FormatRun> runs;
     int64_t b = startByte;
     while (b < endByte) {
-        CharFormat f = formatAtByte(b);
-        const int oldStyle = int(sci(SCI_GETSTYLEAT, uintptr_t(b)));
-        const bool oldStrike = f.strike, oldLink = f.link;
+        const CharFormat f = formatAtByte(b);
+        const int style = int(sci(SCI_GETSTYLEAT, uintptr_t(b)));
         int64_t e = b + 1;
-        while (e < endByte && sci(SCI_GETSTYLEAT, uintptr_t(e)) == oldStyle
-               && (sci(SCI_INDICATORVALUEAT, kStrikeIndicator, intptr_t(e)) != 0) == oldStrike
-               && (sci(SCI_INDICATORVALUEAT, kLinkIndicator, intptr_t(e)) != 0) == oldLink)
+        while (e < endByte && sci(SCI_GETSTYLEAT, uintptr_t(e)) == style
+               && (sci(SCI_INDICATORVALUEAT, kStrikeIndicator, intptr_t(e)) != 0) == f.strike
+               && (sci(SCI_INDICATORVALUEAT, kLinkIndicator, intptr_t(e)) != 0) == f.link)
             ++e;
-        change(f);
-        sci(SCI_STARTSTYLING, uintptr_t(b));
-        sci(SCI_SETSTYLING, uintptr_t(e - b), styleFor(f));
-        sci(SCI_SETINDICATORCURRENT, kStrikeIndicator);
-        if (f.strike) sci(SCI_INDICATORFILLRANGE, uintptr_t(b), intptr_t(e - b));
-        else sci(SCI_INDICATORCLEARRANGE, uintptr_t(b), intptr_t(e - b));
-        sci(SCI_SETINDICATORCURRENT, kLinkIndicator);
-        if (f.link) sci(SCI_INDICATORFILLRANGE, uintptr_t(b), intptr_t(e - b));
-        else sci(SCI_INDICATORCLEARRANGE, uintptr_t(b), intptr_t(e - b));
+        runs.push_back({b, e - b, f});
         b = e;
     }
+    return runs;
+}
+
+void HSRichEdit::setRangeFormat(int64_t startByte, int64_t endByte, const CharFormat& f)
+{
+    const int64_t length = endByte - startByte;
+    sci(SCI_STARTSTYLING, uintptr_t(startByte));
+    sci(SCI_SETSTYLING, uintptr_t(length), styleFor(f));
+    sci(SCI_SETINDICATORCURRENT, kStrikeIndicator);
+    if (f.strike) sci(SCI_INDICATORFILLRANGE, uintptr_t(startByte), intptr_t(length));
+    else sci(SCI_INDICATORCLEARRANGE, uintptr_t(startByte), intptr_t(length));
+    sci(SCI_SETINDICATORCURRENT, kLinkIndicator);
+    if (f.link) sci(SCI_INDICATORFILLRANGE, uintptr_t(startByte), intptr_t(length));
+    else sci(SCI_INDICATORCLEARRANGE, uintptr_t(startByte), intptr_t(length));
+}
+
+template <typename Change>
+void HSRichEdit::applyUndoableFormat(Change change)
+{
+    // The text's own history has no step for a change of format: the control adds one of its
+    // own, so that undo gives the colours back and never takes an earlier edit instead.
+    FormatStep step;
+    const int64_t b = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    step.wholeText = charFormatRange_ == 4 || textOnly_ || !styledDocument_ || b >= e;
+    if (step.wholeText) {
+        step.defaultBefore = defaultFormat_;
+    } else {
+        step.start = b;
+        step.end = e;
+        step.before = formatRuns(b, e);
+    }
+    applySelectionFormat(change);
+    if (step.wholeText)
+        step.defaultAfter = defaultFormat_;
+    else
+        step.after = formatRuns(b, e);
+    if (sci(SCI_GETUNDOCOLLECTION) == 0)
+        return;
+    formatSteps_.push_back(std::move(step));
+    sci(SCI_ADDUNDOACTION, uintptr_t(formatSteps_.size()), 0);
+    stopGroup_ = true;
+    recordUndoStep(UID_UNKNOWN, b, 0, true);
+    stopGroup_ = true;
+}
+
+void HSRichEdit::replayFormatStep(int token, bool undoing)
+{
+    if (token < 1 || size_t(token) > formatSteps_.size())
+        return;
+    const FormatStep& step = formatSteps_[size_t(token) - 1];
+    if (step.wholeText) {
+        applyDefaultFormat(undoing ? step.defaultBefore : step.defaultAfter);
+        return;
+    }
+    if (step.end > sci(SCI_GETLENGTH))
+        return;
+    for (const FormatRun& run : undoing ? step.before : step.after)
+        setRangeFormat(run.start, run.start + run.length, run.format);
 }
 
 void HSRichEdit::SetFont(const QFont& fntThis, OleColor oColor, int eType, bool bHyperLink, int eRange)
@@ -326,7 +384,7 @@ void HSRichEdit::SetSelColor(OleColor oColour)
         f.autoColor = false;
         f.color = rgbOf(oColour);
     };
-    applySelectionFormat(change);
+    applyUndoableFormat(change);
     colorChangeMark_ = true;
     changePending_ = true;
 }
@@ -344,7 +402,9 @@ void HSRichEdit::SetSelBackColor(OleColor oColor)
         f.autoBackColor = false;
         f.backColor = rgbOf(oColor);
     };
-    applySelectionFormat(change);
+    applyUndoableFormat(change);
+    colorChangeMark_ = true;
+    changePending_ = true;
 }
 
 void HSRichEdit::Set_TextColor(bool IsSel, uint32_t dwMask, OleColor ForeColor, bool DefColor)

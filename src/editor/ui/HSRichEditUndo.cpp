@@ -123,14 +123,20 @@ void HSRichEdit::EndUndoAction()
 void HSRichEdit::EmptyUndoBuffer()
 {
     sci(SCI_EMPTYUNDOBUFFER);
+    formatSteps_.clear();
     undoKinds_.clear();
     redoKinds_.clear();
     stopGroup_ = true;
     lastKind_ = -1;
 }
 
-void HSRichEdit::onModified(int position, int modificationType, int length)
+void HSRichEdit::onModified(int position, int modificationType, int length, int token)
 {
+    if (modificationType & SC_MOD_CONTAINER) {
+        if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
+            replayFormatStep(token, modificationType & SC_PERFORMED_UNDO);
+        return;
+    }
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
     const bool insert = modificationType & SC_MOD_BEFOREINSERT;

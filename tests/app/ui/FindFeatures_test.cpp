@@ -21,8 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -191,6 +193,67 @@ TEST_F(FindFeaturesTest, GotoLineAndItsMessages)
     edit.GetSelection(s, e);
     EXPECT_EQ(s, 27);
     EXPECT_EQ(e, 28);
+}
+
+// The position fields of the status line: a click pops up "g" for the field it came from, Shift
+// selects (the column field the current line, the line field the whole text), another modifier
+// opens the prompt of "Позиция" for the field.
+TEST_F(FindFeaturesTest, PositionFieldClicksOpenTheGotoMenuSelectOrPrompt)
+{
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("l%1").arg(i);
+    open(lines.join(QLatin1Char('\r')), 29, 29);  // line 10, column 2
+    auto* column = application.window().findChild<QLabel*>(QStringLiteral("ColumnField"));
+    auto* line = application.window().findChild<QLabel*>(QStringLiteral("LineField"));
+    auto* menu = application.window().findChild<QMenu*>(QStringLiteral("mnu_GotoMenu"));
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(menu, nullptr);
+    auto click = [](QLabel* field, Qt::KeyboardModifiers mods) {
+        const QPointF at(2, 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(field, &press);
+    };
+    int64_t s = 0, e = 0;
+
+    click(line, Qt::NoModifier);
+    EXPECT_TRUE(menu->isVisible()) << "the line field pops up the go-to menu";
+    menu->hide();
+    ASSERT_TRUE(trigger(u"mnu_GotoMenuM", 2));  // "Конец" of the lines: the last line selected
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 35);
+    EXPECT_EQ(e, 38);
+
+    edit.SetSelection(29, 29);
+    click(column, Qt::NoModifier);
+    EXPECT_TRUE(menu->isVisible()) << "the column field pops up the go-to menu";
+    menu->hide();
+    ASSERT_TRUE(trigger(u"mnu_GotoMenuM", 0));  // "Начало" of the current line
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 27);
+    EXPECT_EQ(e, 27);
+
+    edit.SetSelection(29, 29);
+    click(column, Qt::ShiftModifier);
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 27) << "Shift on the column field selects the line with its break";
+    EXPECT_EQ(e, 31);
+    click(line, Qt::ShiftModifier);
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 0) << "Shift on the line field selects the whole text";
+    EXPECT_EQ(e, 38);
+
+    platform.dialogs.inputs.push_back(QStringLiteral("3"));
+    edit.SetSelection(29, 29);
+    click(line, Qt::ControlModifier);
+    ASSERT_FALSE(platform.dialogs.prompts.empty()) << "Ctrl on the line field opens the line prompt";
+    EXPECT_TRUE(platform.dialogs.prompts.back().startsWith(QStringLiteral("Текущие координаты: 10:12")))
+        << platform.dialogs.prompts.back().toStdString();
+    edit.GetSelection(s, e);
+    EXPECT_EQ(s, 6);
+    EXPECT_EQ(e, 9);
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(FindFeaturesTest, MultiReplaceTablesAddRunRenameDelete)

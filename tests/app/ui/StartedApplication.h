@@ -3,12 +3,19 @@
 // widget tests of the application and its features.
 #pragma once
 
+#include "app/CommandRegistry.h"
 #include "app/ui/DesktopApplication.h"
 #include "app/ui/MainWindow.h"
+#include "documents/Document.h"
+#include "editor/ui/HSRichEdit.h"
+#include "platform/ScriptedServices.h"
+#include "settings/LanguageFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace tessaron::testing {
 
@@ -32,5 +39,23 @@ inline bool startApplication(app::DesktopApplication& application, const QString
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     return application.window().activated();
 }
+
+// What the widget tests of the composed window share: a folder of their own (the program folder
+// of the scripted platform), the application (not started) with its menu items, document and
+// editor control, and the built-in texts.
+class ComposedWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    platform::ScriptedPlatform platform{dir.path()};
+    app::DesktopApplication application;
+    app::CommandRegistry& commands = application.application().commands();
+    documents::Document& document = application.application().document();
+    editor::HSRichEdit& edit = *application.window().textView();
+
+    void SetUp() override { settings::unloadLanguage(); }
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    const app::MenuItem& item(const char16_t* name, int index = -1) { return *commands.item(commands.find(name, index)); }
+    bool trigger(const char16_t* name, int index = -1) { return commands.trigger(commands.find(name, index)); }
+};
 
 }  // namespace tessaron::testing

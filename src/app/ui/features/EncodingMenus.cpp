@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
 #include "textops/GarbleRepairCommand.h"
+#include "settings/SettingsStore.h"
 #include "textops/Recoding.h"
 #include "textops/ui/EditorTextTarget.h"
 
@@ -177,9 +178,52 @@ void EncodingMenus::refreshField()
         field_->setText(label);
 }
 
+void EncodingMenus::textLoaded()
+{
+    applyRtfMode(false);
+    refreshField();
+    if (!context_.document.state().BrowserShown)
+        offerGarbleRepair();
+}
+
+void EncodingMenus::applyRtfMode(bool modifiedBefore)
+{
+    CommandRegistry& r = context_.commands;
+    const int markersItem = r.find(u"mnu_Tlbs", 5), numbersItem = r.find(u"mnu_Tlbs", 6);
+    auto checked = [&r](int id) {
+        const MenuItem* item = r.item(id);
+        return item && item->checked;
+    };
+    const encoding::RtfModeStep step =
+        rtfMode_.apply(encoding::Encodings(), context_.document.state().Extension, settings::ReadIniFlag(QStringLiteral("ScanCode")),
+                       {checked(markersItem), checked(numbersItem)}, modifiedBefore);
+    if (step.turnedOn) {
+        if (step.hide.markers)
+            r.setChecked(markersItem, false);
+        if (step.hide.lineNumbers)
+            r.setChecked(numbersItem, false);
+        r.setEnabled(markersItem, false);
+        r.setEnabled(numbersItem, false);
+        if (step.windowBackground)
+            context_.editor.SetBackColor(editor::kWindowBackground);
+    } else if (step.turnedOff) {
+        r.setEnabled(markersItem, true);
+        r.setEnabled(numbersItem, true);
+        if (step.show.markers)
+            r.setChecked(markersItem, true);
+        if (step.show.lineNumbers)
+            r.setChecked(numbersItem, true);
+        if (step.resetColours)
+            context_.editor.SetBackColor(editor::kWindowBackground);
+        if (step.clearModified)
+            context_.document.ClearChanges();
+    }
+}
+
 void EncodingMenus::chooseEncoding(int row)
 {
     encoding::EncodingEngine& engine = encoding::Encodings();
+    const bool modifiedBefore = context_.document.TextChange();
     int64_t start = 0, end = 0;
     context_.editor.GetSelection(start, end);
     // ReopenWithRow reads a leading FF FE as text when the user chose the encoding.
@@ -188,8 +232,10 @@ void EncodingMenus::chooseEncoding(int row)
         const int64_t length = context_.editor.TextLength(true);
         context_.editor.SetSelection(std::min(start, length), std::min(end, length));
     }
-    if (outcome != documents::EncodingChoiceOutcome::Ignored)
+    if (outcome != documents::EncodingChoiceOutcome::Ignored) {
+        applyRtfMode(modifiedBefore);
         fillEncodingMenu();
+    }
     refreshField();
 }
 
@@ -262,7 +308,7 @@ bool EncodingMenus::repairGarbled()
     return result.outcome == encoding::GarbleOutcome::Repaired;
 }
 
-void EncodingMenus::textLoaded()
+void EncodingMenus::offerGarbleRepair()
 {
     // Only the start of the text is judged, so that a large file loads as fast as before.
     const encoding::GarbleRepairer repairer = garbleRepairer();

@@ -11,6 +11,7 @@
 #include "editor/EditorOwner.h"
 #include "encoding/EncodingMenus.h"
 #include "encoding/GarbleRepair.h"
+#include "encoding/RtfMode.h"
 
 #include <QObject>
 #include <QString>
@@ -49,6 +50,10 @@ public:
     // says in the status line which readings it undid.
     bool repairGarbled();
     void autoDetect();
+    // ApplyRtfMode after a load or a choice of encoding: an RTF text hides the gutter's markers
+    // and line numbers and disables their items; the next other text gives them back.
+    void applyRtfMode(bool modifiedBefore);
+    bool rtfModeOn() const { return rtfMode_.on(); }
     // The encoding field shows the current encoding's short label.
     void refreshField();
     // What a click on the encoding field does (editor::ShiftMask of the modifiers held).
@@ -61,7 +66,8 @@ public:
     void KeyDown(int& KeyCode, int& Shift) override;
     // DocumentEvents: a load changed the encoding.
     void changesReset() override { refreshField(); }
-    // DocumentEvents: a loaded text that looks garbled gets the repair offered once.
+    // DocumentEvents: a text was loaded or started: the RTF mode follows it, and a loaded text
+    // that looks garbled gets the repair offered once.
     void textLoaded() override;
 
 private:
@@ -72,10 +78,13 @@ private:
     void setMenuItems(const char16_t* name, const std::vector<encoding::EncodingMenuEntry>& entries);
     // The repairer for the current language group (the letter-pair models are read once).
     encoding::GarbleRepairer garbleRepairer();
+    // After a load: the start of a text that looks garbled gets the repair offered in the status line.
+    void offerGarbleRepair();
 
     FeatureContext& context_;
     QToolButton* field_ = nullptr;
     encoding::RecodingMenu recoding_;
+    encoding::RtfMode rtfMode_;
     bool encodingMenuFilled_ = false;
     bool groupMenuFilled_ = false;
     bool recodingMenuFilled_ = false;

@@ -7,6 +7,7 @@
 #include "documents/DocumentMessages.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "documents/ui/FileDialogs.h"
+#include "editor/EditorEventHub.h"
 #include "encoding/EncodingEngine.h"
 #include "settings/SettingsStore.h"
 
@@ -38,6 +39,17 @@ FileCommands::FileCommands(FeatureContext& context)
         else
             saveAsCommand(documents::SaveMode(index));
     });
+    context_.editorEvents.subscribeOwner(this);
+}
+
+FileCommands::~FileCommands()
+{
+    context_.editorEvents.unsubscribeOwner(this);
+}
+
+void FileCommands::applySettings()
+{
+    noLinks_ = settings::ReadIniFlag(QStringLiteral("NotHLinks"));
 }
 
 void FileCommands::openCommand()

@@ -149,6 +149,8 @@ void FindReplace::run(bool up, bool replace, bool all)
     allRunActive_ = all;
     engine_.run(up, replace, all, panel_->boxText(0), panel_->boxText(1), panel_->options());
     allRunActive_ = false;
+    if (replace && all)
+        context_.document.RefreshText();
     rememberBox(0);
     if (replace)
         rememberBox(1);

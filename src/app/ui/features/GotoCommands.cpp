@@ -2,12 +2,19 @@
 
 #include "app/CommandRegistry.h"
 #include "app/ui/FeatureContext.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/MenuBuilder.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
 #include "settings/SettingsStore.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
 
 namespace tessaron::app {
 
@@ -36,6 +43,57 @@ GotoCommands::GotoCommands(FeatureContext& context)
             prompt(GotoKind::LineInText);
     });
     context_.editorEvents.subscribe(this);
+
+    // The position display's fields, by their names.
+    if (QStatusBar* status = context_.window.statusBar()) {
+        positionField_ = status->findChild<QLabel*>(QStringLiteral("ColumnField"));
+        lineField_ = status->findChild<QLabel*>(QStringLiteral("LineField"));
+    }
+    for (QLabel* field : {positionField_, lineField_}) {
+        if (field)
+            field->installEventFilter(this);
+    }
+}
+
+bool GotoCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == positionField_ || watched == lineField_)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            int shift = 0;
+            if (mouse->modifiers() & Qt::ShiftModifier)
+                shift |= editor::ShiftKey;
+            if (mouse->modifiers() & Qt::ControlModifier)
+                shift |= editor::CtrlKey;
+            if (mouse->modifiers() & Qt::AltModifier)
+                shift |= editor::AltKey;
+            fieldClicked(watched == positionField_ ? 1 : 0, shift);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GotoCommands::fieldClicked(int field, int shift)
+{
+    gotoField_ = field;
+    if (shift == editor::ShiftKey) {
+        selectForField(target_, field != 1 || showsTextPosition());
+        context_.editor.SetFocus();
+        return;
+    }
+    if (shift != 0) {
+        context_.commands.trigger(context_.commands.find(u"mnu_GotoMenuP"));
+        return;
+    }
+    MenuBuilder* menus = context_.window.menus();
+    QMenu* menu = menus ? menus->menu(u"mnu_GotoMenu") : nullptr;
+    QLabel* at = field == 1 ? positionField_ : lineField_;
+    if (!menu || !at)
+        return;
+    QPoint where = at->mapToGlobal(QPoint(0, 0));
+    where.ry() -= menu->sizeHint().height();
+    menu->popup(where);
 }
 
 GotoCommands::~GotoCommands()

@@ -4,6 +4,7 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MenuBuilder.h"
+#include "documents/Document.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
@@ -107,6 +108,7 @@ bool MultiReplace::runEntry(int index)
         context_.editorEvents.Set_mUndoGroup(0);
     }
     context_.status.showStatus(QString());
+    context_.document.RefreshText();
     return true;
 }
 

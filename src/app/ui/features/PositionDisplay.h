@@ -42,6 +42,7 @@ public:
     void Change() override { ShowLabelPozText(); }
     // DocumentEvents: a load or a new text.
     void changesReset() override { ShowLabelPozText(); }
+    void textRefreshed() override { ShowLabelPozText(); }
 
 private:
     void chooseLayout(int index);
