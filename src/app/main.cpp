@@ -4,6 +4,7 @@
 #include "app/ProfileMenu.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/WrapCommand.h"
 #include "documents/ui/DocumentWindow.h"
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     textHost.status = [&documentWindow](const QString& text) { documentWindow.setStatusText(text); };
     const auto textCommands = textops::InstallTextCommands(window.commands(), *window.textView(), textHost);
     document.changesReset = [&textCommands] { textCommands->resetChanges(); };
+    app::InstallWrapCommand(window.commands(), *window.textView(), document, documentWindow);
 
     app::Lifecycle* lifecycle = nullptr;
     settings::ProfileHost profileHost;

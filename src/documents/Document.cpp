@@ -175,7 +175,9 @@ void Document::applyKindAndWrap()
         // No browser view in this build: every document is text.
         state_.WebInView = state_.WebInEdit = state_.WebPicture = false;
     }
-    editor_.SetWrap(WrapsByType(lists_, state_.Extension));
+    const bool wraps = WrapsByType(lists_, state_.Extension);
+    wrapHeldForSize_ = wraps && WrapHeldForSize(lists_, QFileInfo(state_.FullPath).size());
+    editor_.SetWrap(wraps && !wrapHeldForSize_);
 }
 
 bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
@@ -255,7 +257,7 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     undefinedBytesTold_ = false;
     state_.Ready = true;
     view_.setBusy(false);
-    view_.setStatusText({});
+    view_.setStatusText(wrapHeldForSize_ ? GetMessage(u"Msg_8", 14) : QString());
     editor_.SetReadOnly(!state_.EditMode);
     view_.setEditModeChecked(state_.EditMode);
     SetLCaption();

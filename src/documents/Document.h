@@ -129,6 +129,7 @@ private:
     QString selectionFile_;
     int selectionEncoding_ = -1;
     int lastOpenFailure_ = 0;  // 1 missing, 2 unreadable
+    bool wrapHeldForSize_ = false;  // the type wraps, the file is too large to open wrapped
 };
 
 }  // namespace tessaron::documents

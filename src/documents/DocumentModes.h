@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace tessaron::documents {
 
@@ -36,6 +37,9 @@ struct ExtensionLists {
     QString IEPicters = QStringLiteral("gif;jpg;jpeg;png;art;aiff;xbm");
     int WrapTextMode = 0;
     QString WrapMode = QStringLiteral("$;txt;rtf");
+    // "WrapSizeLimit": files larger than this many megabytes open with wrapping off (0: no
+    // limit). Wrapping a text lays out every line of it once, at about 0.3 s per 10 MB.
+    int WrapSizeLimit = 32;
 };
 
 // Reads the lists from the settings in force.
@@ -52,6 +56,9 @@ bool IsWebDocument(const DocumentState& state);
 
 // Whether the lines of a document with this extension are wrapped.
 bool WrapsByType(const ExtensionLists& lists, const QString& extension);
+
+// Whether a file of this size opens with wrapping off although its type wraps.
+bool WrapHeldForSize(const ExtensionLists& lists, int64_t fileBytes);
 
 // The mode label's item of the list Msg_0 and the status panel's icon (2 text, 3 web, 4 picture).
 int ModeLabelItem(const DocumentState& state);

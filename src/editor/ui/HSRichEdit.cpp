@@ -1,6 +1,7 @@
 #include "editor/ui/HSRichEdit.h"
 
 #include "editor/KeyFilter.h"
+#include "editor/ui/WrapLayout.h"
 #include "encoding/CodePageConverter.h"
 #include "platform/LatinKeys.h"
 #include "platform/Platform.h"
@@ -109,7 +110,9 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     sci(SCI_SETMARGINRIGHT, 0, 4);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
-    sci(SCI_SETPOSITIONCACHE, 16384);  // word widths measured once: wrapping a large text reuses them
+    // Widths of short pieces measured once: laying out and wrapping a large text reuses them.
+    sci(SCI_SETPOSITIONCACHE, 65536);
+    wrapLayout_ = new WrapLayout(*this);
     sci(SCI_INDICSETSTYLE, kLinkIndicator, INDIC_PLAIN);
     sci(SCI_INDICSETFORE, kLinkIndicator, 0xCC0000);
     sci(SCI_INDICSETSTYLE, kStrikeIndicator, INDIC_STRIKE);
@@ -1481,7 +1484,9 @@ void HSRichEdit::applyWrap()
         sci(SCI_SETMARGINRIGHT, 0, 4);
         return;
     }
-    sci(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    // Plain text breaks after blanks; its measuring pieces (two styles of one look) must not
+    // count as word ends. Rich text also breaks where the format changes.
+    sci(SCI_SETWRAPMODE, styledDocument_ ? SC_WRAP_WORD : SC_WRAP_WHITESPACE);
     int right = 4;
     if (viewMode_ == 2) {
         // Wrap where the printed page would: the paper width less the page margins.
@@ -1507,6 +1512,7 @@ void HSRichEdit::SetViewMode(int eViewMode)
         return;
     viewMode_ = eViewMode;
     applyWrap();
+    Q_EMIT viewModeChanged(viewMode_);
 }
 
 void HSRichEdit::SetLocked(bool IsLock)
@@ -1828,6 +1834,8 @@ void HSRichEdit::installDocument(void* doc, bool styled)
     sci(SCI_SETUNDOCOLLECTION, 1);
     styledDocument_ = styled;
     configureDocument();
+    if (viewMode_ != 0)
+        applyWrap();  // plain and rich text wrap differently
     undoKinds_.clear();
     redoKinds_.clear();
     stopGroup_ = true;

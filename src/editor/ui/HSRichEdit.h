@@ -23,6 +23,8 @@
 
 namespace tessaron::editor {
 
+class WrapLayout;
+
 // Stream formats of Text, SelText, LoadFromFile and SaveToFile.
 enum StreamFormat : int { SF_TEXT = 1, SF_RTF = 2, SF_UNICODE = 16, SFF_SELECTION = 32768 };
 
@@ -163,6 +165,17 @@ public:
     void SetIsLoadAllText(bool bState) { isLoadAllText_ = bState; }
     bool Locked() const { return locked_; }
     void SetLocked(bool IsLock);
+    // Laying out and wrapping the text (cheap measuring, wrapping with progress).
+    WrapLayout& wrapLayout() const { return *wrapLayout_; }
+    // The text carries formats in its styles (RTF), not just the default look.
+    bool IsRichDocument() const { return styledDocument_; }
+    // Whether the text keeps a style per byte (plain text may do without, to save memory).
+    bool HasStyleStorage() const;
+    // Gives a plain text without style storage a copy with it (the undo history cannot be
+    // carried over: refused while there is one). Returns whether the text has style storage.
+    bool AddStyleStorage();
+    // Plain texts up to this size (bytes of UTF-8) keep style storage even when not wrapped.
+    static constexpr int64_t kStyledPlainTextLimit = 8 * 1024 * 1024;
     bool RichEditOption(uint32_t eOption) const { return (options_ & eOption) == eOption; }
     void SetRichEditOption(uint32_t eOption, bool bState);
     int UseVersion() const { return 1; }
@@ -233,6 +246,10 @@ public:
 
     // Direct access to the editing component for the gutter and printing.
     long sci(unsigned int msg, uintptr_t wParam = 0, intptr_t lParam = 0) const;
+
+Q_SIGNALS:
+    // ViewMode changed (wrapping turned on or off).
+    void viewModeChanged(int viewMode);
 
 protected:
     bool event(QEvent* e) override;
@@ -314,6 +331,7 @@ private:
 
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
+    WrapLayout* wrapLayout_ = nullptr;
 
     // Selection tracking and pending notifications.
     int64_t seenStart_ = 0, seenEnd_ = 0;

@@ -4,6 +4,7 @@
 // atomically.
 #include "editor/ui/HSRichEdit.h"
 
+#include "editor/ui/DocumentLoader.h"
 #include "encoding/BlockCodec.h"
 #include "encoding/CodePageConverter.h"
 #include "platform/Platform.h"
@@ -14,20 +15,6 @@
 #include <cstddef>
 
 namespace tessaron::editor {
-
-// The loader interface of the editing component (SCI_CREATELOADER): text is added to a new
-// document that is not shown until it is complete.
-// Declared outside an anonymous namespace: the implementation lives in the library, and the
-// compiler must not conclude from this file alone that nothing implements it.
-class DocumentLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~DocumentLoader() = default;
-};
 
 namespace {
 
@@ -197,8 +184,11 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
             firstBlock = firstBlock.sliced(3);
         }
 
-        int options = textOnly_ ? SC_DOCUMENTOPTION_STYLES_NONE : SC_DOCUMENTOPTION_DEFAULT;
         const int64_t estimate = cp == 65001 ? size : (cp == 1200 ? size * 3 / 2 : size * 2);
+        // Plain text keeps no styles unless it will be wrapped or is small: wrapping measures
+        // it in pieces that the styles mark (WrapLayout).
+        const bool styles = !textOnly_ || viewMode_ != 0 || estimate <= kStyledPlainTextLimit;
+        int options = styles ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
         if (estimate > (int64_t(1) << 31) - (int64_t(1) << 24))
             options |= SC_DOCUMENTOPTION_TEXT_LARGE;
         auto* loader = reinterpret_cast<DocumentLoader*>(
