@@ -164,11 +164,17 @@ def run(name, action, wait, cmd):
         result["cpu_s"] = f"{(cpu_ticks(pids) - c0) / TICK:.2f}"
         if os.environ.get("MEASURE_SCREENSHOT"):
             subprocess.run(["import", "-window", win, os.environ["MEASURE_SCREENSHOT"]], capture_output=True)
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-        proc.wait(10)
-    except (subprocess.TimeoutExpired, ProcessLookupError):
-        os.killpg(proc.pid, signal.SIGKILL)
+    if proc.poll() is not None and "error" not in result:
+        result["exited"] = str(proc.returncode)
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(proc.pid, sig)
+            proc.wait(10)
+            break
+        except subprocess.TimeoutExpired:
+            continue
+        except ProcessLookupError:
+            break
     return result
 
 
