@@ -6,6 +6,7 @@
 #include "editor/ui/HSRichEdit.h"
 #include "editor/ui/WrapLayout.h"
 #include "platform/Platform.h"
+#include "settings/MessageBox.h"
 #include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 
@@ -24,7 +25,13 @@ bool wrapWithProgress(editor::HSRichEdit& edit, documents::Document& document, d
         [&](int percent) { view.setStatusText(QStringLiteral("%1 %2 %%3").arg(text).arg(percent).arg(cancel)); },
         [] {
             platform::KeyState* keys = platform::services().keys;
-            return keys && keys->escapePressed();
+            if (!keys)
+                return false;
+            // An Escape pressed now stops the wrapping; the window's own Escape (closing) skips it.
+            settings::setEscapeSwallow(true);
+            const bool escape = keys->escapePressed();
+            settings::setEscapeSwallow(false);
+            return escape;
         });
     view.setBusy(false);
     view.setStatusText({});

@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tessaron::editor {
@@ -172,8 +173,9 @@ public:
     // Whether the text keeps a style per byte (plain text may do without, to save memory).
     bool HasStyleStorage() const;
     // Gives a plain text without style storage a copy with it (the undo history cannot be
-    // carried over: refused while there is one). Returns whether the text has style storage.
-    bool AddStyleStorage();
+    // carried over: refused while there is one). `step` hears how far the copy is and stops it
+    // by answering false. Returns whether the text has style storage.
+    bool AddStyleStorage(const std::function<bool(int64_t done, int64_t total)>& step = {});
     // Plain texts up to this size (bytes of UTF-8) keep style storage even when not wrapped.
     static constexpr int64_t kStyledPlainTextLimit = 8 * 1024 * 1024;
     bool RichEditOption(uint32_t eOption) const { return (options_ & eOption) == eOption; }

@@ -5,6 +5,7 @@
 #include "editor/ui/DocumentLoader.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tessaron::editor {
 
@@ -19,7 +20,7 @@ bool HSRichEdit::HasStyleStorage() const
     return (sci(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0;
 }
 
-bool HSRichEdit::AddStyleStorage()
+bool HSRichEdit::AddStyleStorage(const std::function<bool(int64_t done, int64_t total)>& step)
 {
     if (HasStyleStorage())
         return true;
@@ -33,7 +34,7 @@ bool HSRichEdit::AddStyleStorage()
     for (int64_t p = 0; p < length; p += kCopyPiece) {
         const int64_t n = std::min(kCopyPiece, length - p);
         const char* text = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(p), intptr_t(n)));
-        if (loader->AddData(text, n) != SC_STATUS_OK) {
+        if (loader->AddData(text, n) != SC_STATUS_OK || (step && !step(p + n, length))) {
             loader->Release();
             return false;
         }

@@ -17,7 +17,9 @@ constexpr int64_t kPieceChunk = 1 << 20;       // bytes marked per call of the c
 constexpr int64_t kFarAhead = 256 * 1024;      // a paint this far past the styled text is a jump
 constexpr double kSecondsPerPieceByte = 25e-9;  // measured: wrapping text cut into pieces
 constexpr double kSecondsPerWholeByte = 300e-9; // measured: wrapping text shaped line by line
+constexpr double kSecondsPerCopiedByte = 11e-9; // measured: the copy with style storage
 constexpr int kStalledRounds = 200;
+constexpr int kCopyShare = 25;  // percent of the progress: copying the text with style storage
 
 }  // namespace
 
@@ -29,8 +31,13 @@ WrapLayout::WrapLayout(HSRichEdit& edit) : QObject(&edit), edit_(edit)
 double WrapLayout::estimatedWrapSeconds() const
 {
     const double bytes = double(edit_.sci(Sci::SCI_GETLENGTH));
-    const bool pieces = !edit_.IsRichDocument() && edit_.HasStyleStorage();
-    return bytes * (pieces ? kSecondsPerPieceByte : kSecondsPerWholeByte);
+    if (edit_.IsRichDocument())
+        return bytes * kSecondsPerWholeByte;
+    if (edit_.HasStyleStorage())
+        return bytes * kSecondsPerPieceByte;
+    if (edit_.CanUndo() || edit_.CanRedo())
+        return bytes * kSecondsPerWholeByte;  // no copy with style storage: shaped whole
+    return bytes * (kSecondsPerCopiedByte + kSecondsPerPieceByte);
 }
 
 // The component needs the styles up to `position` (the signal carries an int: a text past
@@ -106,19 +113,35 @@ bool WrapLayout::turnOnWithProgress(const std::function<void(int)>& progress, co
 {
     if (edit_.ViewMode() != 0)
         return true;
-    if (!edit_.IsRichDocument())
-        edit_.AddStyleStorage();  // the pieces need it; without it the text is shaped whole
+    // The copy with style storage (when needed) takes the first part of the progress; the
+    // measuring pieces need it, without it the text is shaped whole.
+    progress(0);
+    if (cancelled())
+        return false;
+    int lastPercent = 0;
+    bool stopped = false;
+    if (!edit_.IsRichDocument() && !edit_.HasStyleStorage()) {
+        edit_.AddStyleStorage([&](int64_t done, int64_t total) {
+            const int percent = int(done * kCopyShare / std::max<int64_t>(1, total));
+            if (percent != lastPercent)
+                progress(lastPercent = percent);
+            stopped = cancelled();
+            return !stopped;
+        });
+        if (stopped)
+            return false;
+    }
+    const int base = lastPercent;
     // The component asks for the styles from the start again as it wraps: its requests are
     // the progress.
     edit_.sci(Sci::SCI_STARTSTYLING, 0);
     laidOutTo_ = 0;
     edit_.SetViewMode(1);
     const int64_t length = edit_.sci(Sci::SCI_GETLENGTH);
-    int lastPercent = -1;
     int64_t lastSeen = -1;
     int stalled = 0;
     while (laidOutTo_ < length) {
-        const int percent = int(laidOutTo_ * 100 / std::max<int64_t>(1, length));
+        const int percent = base + int(laidOutTo_ * (100 - base) / std::max<int64_t>(1, length));
         if (percent != lastPercent) {
             progress(percent);
             lastPercent = percent;

@@ -202,3 +202,33 @@ TEST_F(WrapLayoutTest, TurningWrapOnWithProgressAndEscape)
     QApplication::processEvents();
     EXPECT_LT(edit.wrapLayout().preparedLines(), 200) << "lines laid out by the jump after wrapping";
 }
+
+TEST_F(WrapLayoutTest, LargePlainTextWrapsThroughTheCopyAndEscapeDuringTheCopyKeepsItAsItWas)
+{
+    QByteArray content;
+    for (int i = 0; content.size() <= HSRichEdit::kStyledPlainTextLimit; ++i)
+        content += "Широкая электрификация южных губерний даст мощный толчок " + QByteArray::number(i) + '\n';
+    const QString file = dir.filePath(QStringLiteral("large.txt"));
+    tessaron::testing::writeFile(file, content);
+    enc.setCurrentEncoding(enc.FindEncodingByCodePage(65001));
+    ASSERT_TRUE(edit.LoadFromFile(file, SF_TEXT));
+    ASSERT_FALSE(edit.HasStyleStorage());
+
+    int asked = 0;
+    std::vector<int> seen;
+    EXPECT_FALSE(edit.wrapLayout().turnOnWithProgress([&](int p) { seen.push_back(p); }, [&] { return ++asked == 3; }));
+    EXPECT_FALSE(edit.HasStyleStorage()) << "the copy stopped half-way is dropped";
+    EXPECT_EQ(edit.ViewMode(), 0);
+    EXPECT_EQ(edit.TextLength(true), QString::fromUtf8(content).size()) << "the text is whole";
+
+    seen.clear();
+    ASSERT_TRUE(edit.wrapLayout().turnOnWithProgress([&](int p) { seen.push_back(p); }, [] {
+        QApplication::processEvents();
+        return false;
+    }));
+    EXPECT_TRUE(edit.HasStyleStorage());
+    EXPECT_EQ(edit.ViewMode(), 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(edit.TextInRange(0, 8), QStringLiteral("Широкая "));
+}
