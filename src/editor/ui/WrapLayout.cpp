@@ -3,6 +3,7 @@
 #include "editor/WrapPieces.h"
 #include "editor/ui/HSRichEdit.h"
 
+#include <QEvent>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -20,12 +21,69 @@ constexpr double kSecondsPerWholeByte = 300e-9; // measured: wrapping text shape
 constexpr double kSecondsPerCopiedByte = 11e-9; // measured: the copy with style storage
 constexpr int kStalledRounds = 200;
 constexpr int kCopyShare = 25;  // percent of the progress: copying the text with style storage
+constexpr int kRepaintMs = 150;  // repaints while wrapping in idle time
+constexpr int kInputMs = 500;    // repaints are not held this long after input
 
 }  // namespace
 
 WrapLayout::WrapLayout(HSRichEdit& edit) : QObject(&edit), edit_(edit)
 {
     connect(&edit, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) { prepare(position); });
+    repaintTimer_.setInterval(kRepaintMs);
+    connect(&repaintTimer_, &QTimer::timeout, this, [this] { showWrapped(); });
+    edit.installEventFilter(this);
+    edit.viewport()->installEventFilter(this);
+}
+
+// Input shows at once: the view is repainted on every paint request for a while after it.
+bool WrapLayout::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::FocusIn:
+        sinceInput_.start();
+        if (held_) {
+            held_ = false;
+            repaintTimer_.stop();
+            edit_.viewport()->setUpdatesEnabled(true);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A step of wrapping in idle time (the component asked for styles outside painting).
+void WrapLayout::wrappingInBackground()
+{
+    if (held_ || edit_.ViewMode() == 0 || (sinceInput_.isValid() && sinceInput_.elapsed() < kInputMs))
+        return;
+    held_ = true;
+    laidOutAtRepaint_ = laidOutTo_;
+    edit_.viewport()->setUpdatesEnabled(false);
+    repaintTimer_.start();
+}
+
+void WrapLayout::showWrapped()
+{
+    const bool going = laidOutTo_ != laidOutAtRepaint_ && laidOutTo_ < edit_.sci(Sci::SCI_GETLENGTH);
+    laidOutAtRepaint_ = laidOutTo_;
+    edit_.viewport()->setUpdatesEnabled(true);
+    edit_.viewport()->repaint();
+    if (going && held_) {
+        edit_.viewport()->setUpdatesEnabled(false);
+    } else {
+        held_ = false;
+        repaintTimer_.stop();
+    }
 }
 
 double WrapLayout::estimatedWrapSeconds() const
@@ -47,8 +105,11 @@ void WrapLayout::prepare(int64_t position)
     const int64_t length = edit_.sci(Sci::SCI_GETLENGTH);
     const int64_t pos = position < 0 ? length : std::min<int64_t>(position, length);
     const bool painting = edit_.viewport()->paintingActive();
-    if (!painting)
+    if (!painting) {
         laidOutTo_ = std::max(laidOutTo_, pos);
+        if (pos < length)
+            wrappingInBackground();
+    }
     if (edit_.IsRichDocument())
         return;  // rich text keeps the styles of its formats
     const int64_t endStyled = edit_.sci(Sci::SCI_GETENDSTYLED);

@@ -6,7 +6,9 @@
 // Owned by the editor control (HSRichEdit); the wrap command and the tests use it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -37,14 +39,25 @@ public:
 
     static constexpr double kProgressAboveSeconds = 0.5;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void prepare(int64_t position);
     void markPieces(int64_t from, int64_t to);
+    void wrappingInBackground();
+    void showWrapped();
 
     HSRichEdit& edit_;
     int64_t preparedLines_ = 0;
     int64_t laidOutTo_ = 0;  // the furthest position asked for outside painting
     std::vector<char> styles_;
+    // While the component wraps in idle time it repaints the view after every step (its scroll
+    // range changes); the view is repainted at most every kRepaintMs then, and at once on input.
+    QTimer repaintTimer_;
+    QElapsedTimer sinceInput_;
+    bool held_ = false;
+    int64_t laidOutAtRepaint_ = -1;
 };
 
 }  // namespace tessaron::editor

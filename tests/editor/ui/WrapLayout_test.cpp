@@ -7,6 +7,7 @@
 #include "platform/ScriptedServices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -231,4 +232,38 @@ TEST_F(WrapLayoutTest, LargePlainTextWrapsThroughTheCopyAndEscapeDuringTheCopyKe
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 100);
     EXPECT_EQ(edit.TextInRange(0, 8), QStringLiteral("Широкая "));
+}
+
+TEST_F(WrapLayoutTest, RepaintsWaitWhileWrappingInIdleTimeButNotAfterInput)
+{
+    QString text;
+    for (int i = 0; i < 300000; ++i)
+        text += QStringLiteral("Широкая электрификация южных губерний даст мощный толчок подъёму %1\n").arg(i);
+    edit.SetText(SF_TEXT, text);
+    edit.SetViewMode(1);
+    QElapsedTimer t;
+    t.start();
+    bool held = false;
+    while (!held && t.elapsed() < 20000) {
+        QApplication::processEvents();
+        held = !edit.viewport()->updatesEnabled();
+    }
+    ASSERT_TRUE(held) << "the view waits while the text is wrapped in idle time";
+    press(Qt::Key_Right, Qt::NoModifier);
+    EXPECT_TRUE(edit.viewport()->updatesEnabled()) << "a key is shown at once";
+    QApplication::processEvents();
+    EXPECT_TRUE(edit.viewport()->updatesEnabled()) << "and so is what follows it for a while";
+
+    // When the wrapping is done the view is painted as usual again.
+    QElapsedTimer enabled;
+    while (t.elapsed() < 60000) {
+        QApplication::processEvents();
+        if (!edit.viewport()->updatesEnabled())
+            enabled.invalidate();
+        else if (!enabled.isValid())
+            enabled.start();
+        else if (enabled.elapsed() > 1000)
+            break;
+    }
+    EXPECT_TRUE(enabled.isValid() && enabled.elapsed() > 1000) << "the view paints once the wrapping is done";
 }
