@@ -65,10 +65,10 @@ measure() {
     for key in "$@"; do
         o=$(field "$key" < "$WORK/o.txt" | median)
         k=$(field "$key" < "$WORK/k.txt" | median)
-        printf '%s\t%s\t%s\t%s\n' "$key" "$o" "$k" "$(ratio "$o" "$k")"
+        printf '%s|%s|%s|%s\n' "$key" "${o:--}" "${k:--}" "$(ratio "$o" "$k")"
     done
-    printf 'busy\t%s\t%s\n' "$(field busy_before < "$WORK/o.txt" | sort | uniq -c | tr '\n' ' ')" \
-        "$(field busy_before < "$WORK/k.txt" | sort | uniq -c | tr '\n' ' ')"
+    printf 'busy|%s|%s\n' "$(field busy_before < "$WORK/o.txt" | sort | uniq -c | tr -s ' \n' ' ')" \
+        "$(field busy_before < "$WORK/k.txt" | sort | uniq -c | tr -s ' \n' ' ')"
 }
 
 ACTIONS=${ACTIONS:-open key:ctrl+End jump goto type:ж ctrl+w}
@@ -83,24 +83,24 @@ for mb in $SIZES; do
         for action in $ACTIONS; do
             case "$action" in
             open)
-                measure both open idle_s cpu_s peak_mb shown_s | while IFS=$'\t' read -r key o k r; do
+                measure both open idle_s cpu_s peak_mb shown_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && continue
                     printf 'ratio %-6s open: %-8s ours %-8s kate %s\n' "$r" "$key" "$o" "$k"
                 done ;;
             goto)
                 # Ours has no go-to-line command in this build: only Kate's figure.
                 [ "$wrap" = on ] || continue
-                measure kate "goto:$goto_line" response_s | while IFS=$'\t' read -r key o k r; do
+                measure kate "goto:$goto_line" response_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && { echo "       (busy when pressed: ours $o; kate $k)"; continue; }
                     printf 'ratio %-6s go to line %s: ours %s kate %s\n' "$r" "$goto_line" "$o" "$k"
                 done ;;
             ctrl+w)
-                measure ours key:ctrl+w response_s cpu_s | while IFS=$'\t' read -r key o k r; do
+                measure ours key:ctrl+w response_s cpu_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && continue
                     printf '       Ctrl+W (wrapping switched), ours: %-10s %s\n' "$key" "$o"
                 done ;;
             *)
-                measure both "$action" response_s cpu_s | while IFS=$'\t' read -r key o k r; do
+                measure both "$action" response_s cpu_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && { echo "       (busy when pressed: ours $o; kate $k)"; continue; }
                     printf 'ratio %-6s %s: %-10s ours %-6s kate %s\n' "$r" "$action" "$key" "$o" "$k"
                 done ;;

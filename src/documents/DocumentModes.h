@@ -38,8 +38,10 @@ struct ExtensionLists {
     int WrapTextMode = 0;
     QString WrapMode = QStringLiteral("$;txt;rtf");
     // "WrapSizeLimit": files larger than this many megabytes open with wrapping off (0: no
-    // limit). Wrapping a text lays out every line of it once, at about 0.3 s per 10 MB.
-    int WrapSizeLimit = 32;
+    // limit). Wrapping lays out every line once, about 0.6 s of CPU per 10 MB of Russian text
+    // (bench/wrap_cost_gui), and a jump to the end before that is done waits for all of it:
+    // 16 MB keeps the worst jump near a second.
+    int WrapSizeLimit = 16;
 };
 
 // Reads the lists from the settings in force.

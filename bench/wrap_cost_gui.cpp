@@ -1,0 +1,141 @@
+// What wrapping a large text costs in the editor control, measured in the process (CPU time of
+// this process, so that other work on the machine counts less): the load, wrapping the whole
+// text in idle time, and the worst jump — Ctrl+End right after the load, before any wrapping in
+// idle time, when the component lays out every line at once. The size above which files open
+// unwrapped ("WrapSizeLimit") is chosen from these figures. With --whole the text is measured
+// line by line as before (no measuring pieces), for comparison.
+// Usage: wrap_cost_gui FILE [--whole] [--width PIXELS]     (needs a display or QT_QPA_PLATFORM)
+#include "editor/ui/HSRichEdit.h"
+#include "editor/ui/WrapLayout.h"
+#include "encoding/EncodingTable.h"
+#include "platform/ui/QtServices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+using namespace tessaron;
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Window {
+    QMainWindow window;
+    editor::HSRichEdit* edit;
+    explicit Window(int width)
+    {
+        edit = new editor::HSRichEdit(&window);
+        window.setCentralWidget(edit);
+        window.resize(width, 700);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+bool load(editor::HSRichEdit& edit, const QString& file)
+{
+    encoding::EncodingEngine& enc = encoding::Encodings();
+    enc.setCurrentEncoding(-1);
+    bool ok = edit.LoadFromFile(file, editor::SF_TEXT);
+    if (ok && edit.ReloadFlag()) {
+        edit.ClearReloadFlag();
+        ok = edit.LoadFromFile(file, editor::SF_TEXT);
+    }
+    return ok;
+}
+
+// Styles every byte 0 and marks the text styled: the component shapes each line whole.
+void wholeLines(editor::HSRichEdit& edit)
+{
+    edit.sci(editor::HSRichEdit::SCI_STARTSTYLING, 0);
+    edit.sci(editor::HSRichEdit::SCI_SETSTYLING, uintptr_t(edit.sci(editor::HSRichEdit::SCI_GETLENGTH)), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: wrap_cost_gui FILE [--whole] [--width PIXELS]\n");
+        return 2;
+    }
+    const QString file = args[1];
+    const bool whole = args.contains(QStringLiteral("--whole"));
+    const qsizetype widthAt = args.indexOf(QStringLiteral("--width"));
+    const int width = widthAt > 0 && widthAt + 1 < args.size() ? args[widthAt + 1].toInt() : 1000;
+    platform::installRealServices();
+    encoding::EncodingEngine& enc = encoding::Encodings();
+    const QString multiCode = encoding::findMultiCodeFile();
+    if (!multiCode.isEmpty()) {
+        enc.setMultiCode(encoding::multiCodeFromFile(multiCode));
+        enc.setModelFolders({QFileInfo(multiCode).absolutePath()});
+    }
+    enc.BuildBaseTable();
+    enc.SelectLanguageGroup(0);
+    const double mb = double(QFileInfo(file).size()) / (1024 * 1024);
+
+    // 1. The load with wrapping on, then Ctrl+End before any idle time.
+    {
+        Window w(width);
+        w.edit->SetViewMode(1);
+        double c = cpuSeconds();
+        if (!load(*w.edit, file))
+            return 1;
+        const double loadCpu = cpuSeconds() - c;
+        if (whole)
+            wholeLines(*w.edit);
+        w.edit->repaint();
+        const int64_t lines = w.edit->sci(editor::HSRichEdit::SCI_GETLINECOUNT);
+        c = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(w.edit, &key);
+        w.edit->viewport()->repaint();
+        const double jumpCpu = cpuSeconds() - c;
+        const double jumpWall = t.nsecsElapsed() / 1e9;
+        std::printf("file_mb %.1f\nlines %lld\nload_cpu_s %.2f\n", mb, static_cast<long long>(lines), loadCpu);
+        std::printf("ctrl_end_before_idle_wrap_cpu_s %.2f\nctrl_end_before_idle_wrap_wall_s %.2f\n", jumpCpu, jumpWall);
+        std::printf("per_line_us %.2f\nper_mb_s %.3f\n", jumpCpu / double(lines) * 1e6, jumpCpu / mb);
+        std::fflush(stdout);
+    }
+    // 2. Wrapping the whole text in idle time, as after opening a file.
+    {
+        Window w(width);
+        w.edit->SetViewMode(1);
+        if (!load(*w.edit, file))
+            return 1;
+        if (whole)
+            wholeLines(*w.edit);
+        const double c = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        // The view is repainted when wrapping in idle time ends; until then the CPU time grows.
+        double last = cpuSeconds();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            const double now = cpuSeconds();
+            if (now - last > 0.005)
+                quiet.restart();
+            last = now;
+        }
+        std::printf("idle_wrap_cpu_s %.2f\n", last - c);
+        std::fflush(stdout);
+    }
+    return 0;
+}
