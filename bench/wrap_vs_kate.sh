@@ -6,7 +6,7 @@
 # ours/Kate first (medians of RUNS alternating runs). Not part of ctest: minutes, 100 MB files.
 # Usage: bench/wrap_vs_kate.sh BUILD_BIN [SIZES_MB...]   (default 10 100; 1024 for 1 GB)
 # Environment: RUNS (default 3), TESSARON_BENCH_DIR (files, default /tmp/tessaron-bench),
-# WRAP_MODES (default "on off"), ACTIONS (default "open key:ctrl+End jump goto type:ж ctrl+w").
+# WRAP_MODES (default "on off"), ACTIONS (default "open key:ctrl+End jump goto type:z ctrl+w").
 set -u
 BIN=$(cd "${1:?usage: wrap_vs_kate.sh BUILD_BIN [SIZES_MB...]}" && pwd)
 shift
@@ -71,7 +71,7 @@ measure() {
         "$(field busy_before < "$WORK/k.txt" | sort | uniq -c | tr -s ' \n' ' ')"
 }
 
-ACTIONS=${ACTIONS:-open key:ctrl+End jump goto type:ж ctrl+w}
+ACTIONS=${ACTIONS:-open key:ctrl+End jump goto type:z ctrl+w}
 for mb in $SIZES; do
     FILE="$WORK/ru$mb.txt"
     [ -s "$FILE" ] || python3 "$HERE/make_russian_text.py" "$FILE" "$mb"
