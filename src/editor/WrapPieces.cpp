@@ -24,32 +24,31 @@ bool simpleCharacter(char32_t c)
 
 bool blank(unsigned char b) { return b == ' ' || b == '\t'; }
 
+// The length in bytes of the UTF-8 character at s[i] when it may be measured apart from its
+// neighbours; 0 when it may not (other scripts, or bytes that are not UTF-8).
+size_t simpleCharacterLength(const unsigned char* s, size_t i, size_t n)
+{
+    const unsigned char b = s[i];
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && continuation(s[i + 1]))
+        return simpleCharacter(char32_t((b & 0x1F) << 6 | (s[i + 1] & 0x3F))) ? 2 : 0;
+    if (b == 0xE2 && i + 2 < n && continuation(s[i + 1]) && continuation(s[i + 2]))
+        return simpleCharacter(char32_t((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F))) ? 3 : 0;
+    return 0;
+}
+
 }  // namespace
 
 bool measurableInPieces(std::string_view line)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(line.data());
     const size_t n = line.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && continuation(s[i + 1])) {
-            if (!simpleCharacter(char32_t((b & 0x1F) << 6 | (s[i + 1] & 0x3F))))
-                return false;
-            i += 2;
-            continue;
-        }
-        if (b == 0xE2 && i + 2 < n && continuation(s[i + 1]) && continuation(s[i + 2])) {
-            if (!simpleCharacter(char32_t((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F))))
-                return false;
-            i += 3;
-            continue;
-        }
-        return false;  // any other script, or bytes that are not UTF-8
+    for (size_t i = 0; i < n;) {
+        const size_t len = simpleCharacterLength(s, i, n);
+        if (len == 0)
+            return false;
+        i += len;
     }
     return true;
 }
@@ -70,23 +69,12 @@ void markMeasuringPieces(std::string_view text, char* styles)
         bool measurable = true;
         size_t i = lineStart;
         while (i < n && s[i] != '\n') {
-            const unsigned char b = s[i];
-            size_t len = 1;
-            if (b >= 0x80) {
-                char32_t c = 0;
-                if (b >= 0xC2 && b <= 0xDF && i + 1 < n && continuation(s[i + 1])) {
-                    c = char32_t((b & 0x1F) << 6 | (s[i + 1] & 0x3F));
-                    len = 2;
-                } else if (b == 0xE2 && i + 2 < n && continuation(s[i + 1]) && continuation(s[i + 2])) {
-                    c = char32_t((b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
-                    len = 3;
-                }
-                if (len == 1 || !simpleCharacter(c)) {
-                    measurable = false;
-                    break;
-                }
+            const size_t len = simpleCharacterLength(s, i, n);
+            if (len == 0) {
+                measurable = false;
+                break;
             }
-            const bool isBlank = blank(b);
+            const bool isBlank = blank(s[i]);
             if (i != lineStart && (isBlank ? !previousBlank : (previousBlank || inPiece == kCharactersPerPiece))) {
                 style = style == kPieceStyle ? kPieceTwinStyle : kPieceStyle;
                 inPiece = 0;
