@@ -1,9 +1,10 @@
 // What wrapping a large text costs in the editor control, measured in the process (CPU time of
 // this process, so that other work on the machine counts less): the load, wrapping the whole
-// text in idle time, and the worst jump — Ctrl+End right after the load, before any wrapping in
-// idle time, when the component lays out every line at once. The size above which files open
-// unwrapped ("WrapSizeLimit") is chosen from these figures. With --whole the text is measured
-// line by line as before (no measuring pieces), for comparison.
+// text in idle time, the worst jump — Ctrl+End right after the load, before any wrapping in
+// idle time, when the component lays out every line at once — and a character typed at the
+// start while the text is being wrapped in idle time, until it is painted. The size above which
+// files open unwrapped ("WrapSizeLimit") is chosen from these figures. With --whole the text is
+// measured line by line as before (no measuring pieces), for comparison.
 // Usage: wrap_cost_gui FILE [--whole] [--width PIXELS]     (needs a display or QT_QPA_PLATFORM)
 #include "editor/ui/HSRichEdit.h"
 #include "editor/ui/WrapLayout.h"
@@ -15,9 +16,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 using namespace tessaron;
 
@@ -40,6 +43,17 @@ struct Window {
         window.resize(width, 700);
         window.show();
         QApplication::processEvents();
+    }
+};
+
+// Counts the paint events of the view.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -136,6 +150,35 @@ int main(int argc, char** argv)
         }
         std::printf("idle_wrap_cpu_s %.2f\n", last - c);
         std::fflush(stdout);
+    }
+    // 3. Typing while the text is wrapped in idle time: from the key to the painted character.
+    {
+        Window w(width);
+        w.edit->SetViewMode(1);
+        if (!load(*w.edit, file))
+            return 1;
+        if (whole)
+            wholeLines(*w.edit);
+        PaintCounter painted;
+        w.edit->viewport()->installEventFilter(&painted);
+        std::vector<double> ms;
+        for (int i = 0; i < 20; ++i) {
+            // Let wrapping in idle time run for a moment, then type.
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < 50)
+                QApplication::processEvents();
+            const int before = painted.count;
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(w.edit, &key);
+            while (painted.count == before && t.elapsed() < 5000)
+                QApplication::processEvents();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("typed_while_wrapping_to_painted_ms median %.1f max %.1f\n", ms[ms.size() / 2], ms.back());
     }
     return 0;
 }
