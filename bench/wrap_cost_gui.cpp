@@ -5,7 +5,8 @@
 // start while the text is being wrapped in idle time, until it is painted. The size above which
 // files open unwrapped ("WrapSizeLimit") is chosen from these figures. With --whole the text is
 // measured line by line as before (no measuring pieces), for comparison.
-// Usage: wrap_cost_gui FILE [--whole] [--width PIXELS]     (needs a display or QT_QPA_PLATFORM)
+// Usage: wrap_cost_gui FILE [--whole] [--width PIXELS] [--only 1|2|3]   (needs a display or
+// QT_QPA_PLATFORM; --only runs one of the three measurements, for a profiler)
 #include "editor/ui/HSRichEdit.h"
 #include "editor/ui/WrapLayout.h"
 #include "encoding/EncodingTable.h"
@@ -83,13 +84,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: wrap_cost_gui FILE [--whole] [--width PIXELS]\n");
+        std::fprintf(stderr, "usage: wrap_cost_gui FILE [--whole] [--width PIXELS] [--only 1|2|3]\n");
         return 2;
     }
     const QString file = args[1];
     const bool whole = args.contains(QStringLiteral("--whole"));
     const qsizetype widthAt = args.indexOf(QStringLiteral("--width"));
     const int width = widthAt > 0 && widthAt + 1 < args.size() ? args[widthAt + 1].toInt() : 1000;
+    const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+    const int only = onlyAt > 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1].toInt() : 0;
     platform::installRealServices();
     encoding::EncodingEngine& enc = encoding::Encodings();
     const QString multiCode = encoding::findMultiCodeFile();
@@ -102,7 +105,7 @@ int main(int argc, char** argv)
     const double mb = double(QFileInfo(file).size()) / (1024 * 1024);
 
     // 1. The load with wrapping on, then Ctrl+End before any idle time.
-    {
+    if (only == 0 || only == 1) {
         Window w(width);
         w.edit->SetViewMode(1);
         double c = cpuSeconds();
@@ -127,7 +130,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     // 2. Wrapping the whole text in idle time, as after opening a file.
-    {
+    if (only == 0 || only == 2) {
         Window w(width);
         w.edit->SetViewMode(1);
         if (!load(*w.edit, file))
@@ -152,7 +155,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     // 3. Typing while the text is wrapped in idle time: from the key to the painted character.
-    {
+    if (only == 0 || only == 3) {
         Window w(width);
         w.edit->SetViewMode(1);
         if (!load(*w.edit, file))

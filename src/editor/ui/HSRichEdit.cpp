@@ -155,6 +155,13 @@ long HSRichEdit::sci(unsigned int msg, uintptr_t wParam, intptr_t lParam) const
 void HSRichEdit::configureDocument()
 {
     sci(SCI_SETCODEPAGE, SC_CP_UTF8);
+    // The component marks each byte that is not UTF-8 with a box, and to find such a byte it
+    // looks up every Cyrillic character in a map while laying out (a fifth of the cost of
+    // wrapping a Russian text). The text here is always UTF-8: the marks go.
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char single[2] = {char(b), 0};
+        sci(SCI_CLEARREPRESENTATION, reinterpret_cast<uintptr_t>(single));
+    }
     sci(SCI_SETEOLMODE, SC_EOL_LF);
     sci(SCI_SETPASTECONVERTENDINGS, 1);
     sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
