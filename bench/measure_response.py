@@ -3,7 +3,7 @@
 # way for every editor (ours and its peer):
 #   open            time from start until the window is shown and the process has used no CPU
 #                   for IDLE seconds; the CPU time used until then; peak resident memory (VmHWM)
-#   key:KEYS        WAIT seconds after the window shows, press KEYS (xdotool syntax, for example
+#   key:KEYS        WAIT seconds (default 3) after the window shows, press KEYS (xdotool syntax, for example
 #                   ctrl+End); the time until the process has been idle for SETTLE seconds
 #   type:TEXT       the same for typing TEXT
 #   jump            the same for a middle click at the bottom of the vertical scroll bar (the
@@ -12,7 +12,8 @@
 # A response is measured until the CPU time stops growing, so it covers the work the key caused
 # and the painting after it. "busy_before" says whether the editor was still working when the
 # key was pressed (its remaining work then counts too).
-# Usage: measure_response.py NAME ACTION [--wait S] [--keep-window] -- COMMAND ARGS...
+# Usage: measure_response.py NAME ACTION [--wait SECONDS|idle] -- COMMAND ARGS...
+# (--wait idle: the key is pressed once the editor has been idle for a second)
 # Prints one line: NAME ACTION key=value ...
 import os
 import signal
@@ -150,9 +151,12 @@ def run(name, action, wait, cmd):
         result["peak_mb"] = f"{max(hwm_kb(p) for p in pids) / 1024:.0f}"
     else:
         pids = tree(proc.pid)
-        remaining = wait - (time.monotonic() - shown)
-        if remaining > 0:
-            time.sleep(remaining)
+        if wait < 0:
+            wait_settled(pids, time.monotonic(), IDLE)  # --wait idle: until the load is over
+        else:
+            remaining = wait - (time.monotonic() - shown)
+            if remaining > 0:
+                time.sleep(remaining)
         subprocess.run(["xdotool", "windowactivate", "--sync", win], capture_output=True)
         subprocess.run(["xdotool", "windowfocus", "--sync", win], capture_output=True)
         result["busy_before"] = "yes" if busy(pids, 0.1) else "no"
@@ -183,9 +187,13 @@ def main():
     cut = args.index("--")
     opts, cmd = args[:cut], args[cut + 1:]
     name, action = opts[0], opts[1]
-    wait = float(opts[opts.index("--wait") + 1]) if "--wait" in opts else 3.0
+    wait = 3.0
+    if "--wait" in opts:
+        value = opts[opts.index("--wait") + 1]
+        wait = -1.0 if value == "idle" else float(value)
     result = run(name, action, wait, cmd)
     print(name, action, " ".join(f"{k}={v}" for k, v in result.items()), flush=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -43,7 +43,7 @@ prepare_homes() {  # prepare_homes on|off
     fi
 }
 
-ours() { TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" -- "$BIN/tessaron" "$FILE"; }
+ours() { TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" ${WAIT_OPTION:-} -- "$BIN/tessaron" "$FILE"; }
 kate_() { HOME="$WORK/home-kate" python3 "$HERE/measure_response.py" kate "$@" -- kate -n -e windows-1251 "$FILE"; }
 
 field() { tr ' ' '\n' | awk -F= -v k="$1" '$1==k {print $2}'; }
@@ -95,9 +95,11 @@ for mb in $SIZES; do
                     printf 'ratio %-6s go to line %s: ours %s kate %s\n' "$r" "$goto_line" "$o" "$k"
                 done ;;
             ctrl+w)
-                measure ours key:ctrl+w response_s cpu_s | while IFS='|' read -r key o k r; do
+                # Once the file is loaded: Ctrl+W switches wrapping (on, with progress, for a file
+                # that opened unwrapped for its size).
+                WAIT_OPTION="--wait idle" measure ours key:ctrl+w response_s cpu_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && continue
-                    printf '       Ctrl+W (wrapping switched), ours: %-10s %s\n' "$key" "$o"
+                    printf '       Ctrl+W once loaded (wrapping switched), ours: %-10s %s\n' "$key" "$o"
                 done ;;
             *)
                 measure both "$action" response_s cpu_s | while IFS='|' read -r key o k r; do
