@@ -64,18 +64,19 @@ bool WrapLayout::eventFilter(QObject* watched, QEvent* event)
 // A step of wrapping in idle time (the component asked for styles outside painting).
 void WrapLayout::wrappingInBackground()
 {
+    ++backgroundSteps_;
     if (held_ || edit_.ViewMode() == 0 || (sinceInput_.isValid() && sinceInput_.elapsed() < kInputMs))
         return;
     held_ = true;
-    laidOutAtRepaint_ = laidOutTo_;
+    stepsAtRepaint_ = backgroundSteps_;
     edit_.viewport()->setUpdatesEnabled(false);
     repaintTimer_.start();
 }
 
 void WrapLayout::showWrapped()
 {
-    const bool going = laidOutTo_ != laidOutAtRepaint_ && laidOutTo_ < edit_.sci(Sci::SCI_GETLENGTH);
-    laidOutAtRepaint_ = laidOutTo_;
+    const bool going = backgroundSteps_ != stepsAtRepaint_;  // still wrapping in idle time
+    stepsAtRepaint_ = backgroundSteps_;
     edit_.viewport()->setUpdatesEnabled(true);
     edit_.viewport()->repaint();
     if (going && held_) {

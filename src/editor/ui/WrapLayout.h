@@ -57,7 +57,7 @@ private:
     QTimer repaintTimer_;
     QElapsedTimer sinceInput_;
     bool held_ = false;
-    int64_t laidOutAtRepaint_ = -1;
+    int64_t backgroundSteps_ = 0, stepsAtRepaint_ = 0;
 };
 
 }  // namespace tessaron::editor
