@@ -116,6 +116,18 @@ int main(int argc, char** argv)
             wholeLines(*w.edit);
         w.edit->repaint();
         const int64_t lines = w.edit->sci(editor::HSRichEdit::SCI_GETLINECOUNT);
+        // Go to a line near the end (what the go-to-line command does): select its start and
+        // scroll it into view.
+        const int64_t target = std::min<int64_t>(2000000, lines * 4 / 5);
+        c = cpuSeconds();
+        QElapsedTimer g;
+        g.start();
+        const int64_t start = w.edit->LineStart(target);
+        w.edit->SetSelection(start, start);
+        w.edit->sci(editor::HSRichEdit::SCI_SCROLLCARET);
+        w.edit->viewport()->repaint();
+        std::printf("go_to_line %lld before_idle_wrap_ms %.1f cpu_ms %.1f\n", static_cast<long long>(target + 1),
+                    g.nsecsElapsed() / 1e6, (cpuSeconds() - c) * 1e3);
         c = cpuSeconds();
         QElapsedTimer t;
         t.start();
