@@ -3,6 +3,9 @@
 # typed character and Ctrl+S leave the file on disk as the original plus that character, byte for
 # byte. Then, with the size limit for wrapping below the file's size, the file opens unwrapped,
 # Ctrl+W wraps it (with progress), and Ctrl+W again turns wrapping off and writes "WrapMode".
+# Screenshots for a person to look at, beside the binaries: wrap-large-end.png (the end of the
+# wrapped text after Ctrl+End) and wrap-large-held.png (the file opened unwrapped for its size,
+# with the sentence in the status line).
 set -u
 . "$(dirname "$0")/lib.inc"
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
@@ -50,6 +53,7 @@ start "$WORK/big.txt"
 xdotool key --window "$WIN" ctrl+End
 xdotool key --window "$WIN" z   # a key of the keyboard map: no remapping that a busy window could miss
 caption "big.txt <изменен> - Tessaron"
+command -v import >/dev/null && import -window "$WIN" "$BIN/../wrap-large-end.png"
 xdotool key --window "$WIN" ctrl+s
 caption "big.txt - Tessaron"
 close
@@ -61,7 +65,7 @@ cmp "$WORK/big.txt" "$WORK/expected" || fail "saved bytes differ: $(cmp "$WORK/b
 ini="$TESSARON_HOME/Tessaron.ini"
 sed -i 's/^\[Setup\]$/[Setup]\nWrapSizeLimit=4/' "$ini"
 start "$WORK/big.txt"
-sleep 1
+command -v import >/dev/null && import -window "$WIN" "$BIN/../wrap-large-held.png"
 xdotool key --window "$WIN" ctrl+w
 sleep 1
 xdotool key --window "$WIN" ctrl+End
