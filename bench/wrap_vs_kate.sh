@@ -37,13 +37,17 @@ prepare_homes() {  # prepare_homes on|off
     cp "$SRC/data/Tessaron.ini" "$WORK/home-ours/Tessaron.ini"
     if [ "$1" = off ]; then
         sed -i 's/^WrapTextMode=.*/WrapTextMode=1/' "$WORK/home-ours/Tessaron.ini"
+    fi
+    cp "$WORK/home-ours/Tessaron.ini" "$WORK/Tessaron.ini.start"
+    if [ "$1" = off ]; then
         printf '[KTextEditor View]\nDynamic Word Wrap=false\n' > "$WORK/home-kate/.config/katerc"
     else
         printf '[KTextEditor View]\nDynamic Word Wrap=true\n' > "$WORK/home-kate/.config/katerc"
     fi
 }
 
-ours() { TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" ${WAIT_OPTION:-} -- "$BIN/tessaron" "$FILE"; }
+# Every run of ours starts from the same settings (Ctrl+W writes "WrapMode" or "WrapTextMode").
+ours() { cp "$WORK/Tessaron.ini.start" "$WORK/home-ours/Tessaron.ini"; TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" ${WAIT_OPTION:-} -- "$BIN/tessaron" "$FILE"; }
 kate_() { HOME="$WORK/home-kate" python3 "$HERE/measure_response.py" kate "$@" -- kate -n -e windows-1251 "$FILE"; }
 
 field() { tr ' ' '\n' | awk -F= -v k="$1" '$1==k {print $2}'; }
