@@ -1,7 +1,7 @@
 // Fuzzes the converters with random bytes in every code page of the table: whole and
 // block-wise conversions must agree, and the table walk must agree with ICU's path.
-#include "encoding/BlockCodec.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/BlockCodec.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 
@@ -10,6 +10,7 @@
 
 using namespace tessaron;
 using namespace tessaron::encoding;
+using namespace tessaron::codepages;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

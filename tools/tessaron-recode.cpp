@@ -1,7 +1,7 @@
 // tessaron-recode: detects the encoding of files and converts between the code pages of the
 // encoding table, for scripts and measurements. Runs on the same library as the editor.
-#include "encoding/BlockCodec.h"
-#include "encoding/CodePageConverter.h"
+#include "codepages/BlockCodec.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/DocumentCodec.h"
 #include "encoding/EncodingTable.h"
 #include "encoding/Locales.h"
@@ -22,6 +22,7 @@
 
 using namespace tessaron;
 using namespace tessaron::encoding;
+using namespace tessaron::codepages;
 
 namespace {
 

@@ -4,7 +4,7 @@
 //   tessaron-wmctl find [--class NAME] [--suffix TEXT] [--caption TEXT] [--pid PID]
 //                                                   prints matching window ids
 //   tessaron-wmctl close ID | activate ID | minimize ID
-#include "platform/X11Windows.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,6 +3,7 @@
 #include "settings/LanguageFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tessaron::app {
 
@@ -162,9 +163,16 @@ void CommandRegistry::setChecked(int id, bool checked)
     notify(MenuChange::Changed, found->second);
 }
 
-void CommandRegistry::setHandler(QStringView name, Handler handler)
+bool CommandRegistry::setHandler(QStringView name, Handler handler)
 {
     const QString key = name.toString();
+    if (handler && handlers_.count(key) != 0) {
+        refused_.push_back(key);
+        std::fprintf(stderr, "tessaron: programming error: a second handler for the menu item %s was refused\n",
+                     qPrintable(key));
+        Q_ASSERT_X(false, "CommandRegistry::setHandler", "a second handler for one menu item");
+        return false;
+    }
     if (handler)
         handlers_[key] = std::move(handler);
     else
@@ -173,6 +181,7 @@ void CommandRegistry::setHandler(QStringView name, Handler handler)
         if (item.name == key)
             notify(MenuChange::Changed, item);
     }
+    return true;
 }
 
 bool CommandRegistry::hasHandler(QStringView name) const
@@ -263,7 +272,7 @@ void CommandRegistry::addObserver(Observer observer)
     observers_.push_back(std::move(observer));
 }
 
-QString CommandRegistry::dumpTree() const
+QString CommandRegistry::dumpTree(bool withHandlers) const
 {
     QString out;
     std::vector<std::pair<int, int>> pending;  // (id, depth)
@@ -298,6 +307,8 @@ QString CommandRegistry::dumpTree() const
             line += QStringLiteral(" run-time");
         if (!it.separator && !it.name.isEmpty() && it.languageSection >= 0)
             line += QStringLiteral(" [Menu_%1 %2]").arg(it.languageSection).arg(it.languageKey());
+        if (withHandlers && !it.separator && !it.submenu && !it.name.isEmpty())
+            line += hasHandler(it.name) ? QStringLiteral(" handled") : QStringLiteral(" no handler");
         out += line + QLatin1Char('\n');
         for (auto child = it.children.rbegin(); child != it.children.rend(); ++child)
             pending.emplace_back(*child, depth + 1);

@@ -89,9 +89,14 @@ public:
     void setChecked(int id, bool checked);
 
     // One handler serves an item or a whole item array and receives the array index (-1 for
-    // a plain item). An item can be chosen when it is enabled and has a handler.
-    void setHandler(QStringView name, Handler handler);
+    // a plain item). An item can be chosen when it is enabled and has a handler. An item has
+    // one handler: a second one for the same name is a programming error, refused (the first
+    // stays) with a message on standard error, an assertion in a debug build, and listed in
+    // refusedHandlers(). An empty handler removes the one installed.
+    bool setHandler(QStringView name, Handler handler);
     bool hasHandler(QStringView name) const;
+    // The names whose second handler was refused, in the order of the attempts.
+    const std::vector<QString>& refusedHandlers() const { return refused_; }
     bool isActionable(int id) const;
     // Runs the item's handler when it is actionable; returns whether it ran.
     bool trigger(int id);
@@ -112,9 +117,10 @@ public:
     using CaptionLookup = std::function<QString(int section, const QString& key)>;
     int applyLanguage(const CaptionLookup& lookup);
 
-    // The tree as text, one item a line: name, caption, key, flags and language key. The
+    // The tree as text, one item a line: name, caption, key, flags and language key; with
+    // `withHandlers`, each item that can be chosen also says "handled" or "no handler". The
     // golden test compares it with a checked-in file.
-    QString dumpTree() const;
+    QString dumpTree(bool withHandlers = false) const;
 
 private:
     int insertItem(MenuItem item, int parent, int position);
@@ -124,6 +130,7 @@ private:
     std::map<int, MenuItem> items_;
     std::vector<int> topLevel_;
     std::map<QString, Handler> handlers_;
+    std::vector<QString> refused_;
     std::vector<Observer> observers_;
     int nextId_ = 0;
 };

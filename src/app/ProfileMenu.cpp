@@ -22,7 +22,7 @@ void RefreshProfileMenu(CommandRegistry& registry, const settings::ProfileSwitch
     registry.setCaption(registry.find(u"mnu_CurIni"), menu.caption);
 }
 
-void InstallProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& switcher)
+void BindProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& switcher)
 {
     registry.setHandler(kItems, [&registry, &switcher](int index) {
         // The files as they are now: another window may have changed IniFiles meanwhile.
@@ -34,6 +34,11 @@ void InstallProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& sw
         }
         RefreshProfileMenu(registry, switcher);
     });
+}
+
+void InstallProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& switcher)
+{
+    BindProfileMenu(registry, switcher);
     RefreshProfileMenu(registry, switcher);
 }
 

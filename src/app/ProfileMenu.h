@@ -1,5 +1,5 @@
 // The settings-profile menu (mnu_CurIni with its items mnu_CurIniM): filled from the profile
-// switcher, switching when an item is chosen. Called by start-up once the menus exist.
+// switcher, switching when an item is chosen. Called by the settings-profiles feature.
 #pragma once
 
 #include "app/CommandRegistry.h"
@@ -7,8 +7,11 @@
 
 namespace tessaron::app {
 
-// Fills the menu and makes its items switch profiles. Call RefreshProfileMenu again after
-// every switch that did not come from the menu (ProfileHost::profileChanged).
+// Makes the menu's items switch profiles (the handler of mnu_CurIniM).
+void BindProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& switcher);
+
+// Binds the items and fills the menu. Call RefreshProfileMenu again after every switch that
+// did not come from the menu (ProfileHost::profileChanged).
 void InstallProfileMenu(CommandRegistry& registry, settings::ProfileSwitcher& switcher);
 
 // Items, check mark and the caption of mnu_CurIni from the profiles as they are now.

@@ -83,8 +83,8 @@ void Document::ResetChange()
 {
     editor_.SetModified(false);
     view_.setSaveEnabled(false);
-    if (changesReset)
-        changesReset();
+    for (DocumentEvents* events : subscribers_)
+        events->changesReset();
 }
 
 void Document::ClearChanges()
@@ -154,15 +154,15 @@ bool Document::SaveOrDiscard()
     }
 }
 
-app::DiscardAnswer Document::confirmDiscard()
+DiscardAnswer Document::confirmDiscard()
 {
     switch (ConfirmDiscard()) {
     case DiscardCancel:
-        return app::DiscardAnswer::Cancel;
+        return DiscardAnswer::Cancel;
     case DiscardSaveFirst:
-        return app::DiscardAnswer::Yes;
+        return DiscardAnswer::Yes;
     default:
-        return app::DiscardAnswer::No;
+        return DiscardAnswer::No;
     }
 }
 
@@ -177,7 +177,10 @@ void Document::applyKindAndWrap()
     }
     const bool wraps = WrapsByType(lists_, state_.Extension);
     wrapHeldForSize_ = wraps && WrapHeldForSize(lists_, QFileInfo(state_.FullPath).size());
-    editor_.SetWrap(wraps && !wrapHeldForSize_);
+    const bool wrap = wraps && !wrapHeldForSize_;
+    editor_.SetWrap(wrap);
+    for (DocumentEvents* events : subscribers_)
+        events->wrapApplied(wrap);
 }
 
 bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
@@ -217,8 +220,10 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     next.PartlyLoaded = false;
     next.TempPreview = false;
     state_ = next;
-    if (startupComplete_ && chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    if (startupComplete_) {
+        for (DocumentEvents* events : subscribers_)
+            events->extensionChosen(state_.Extension);
+    }
     lists_ = ReadExtensionLists();
     state_.Ready = false;
     view_.setBusy(true);
@@ -344,18 +349,18 @@ bool Document::OpenNewFile(const QString& path)
     return true;
 }
 
-app::OpenOutcome Document::openDocument(const QString& path, bool edit)
+OpenOutcome Document::openDocument(const QString& path, bool edit)
 {
     state_.EditMode = edit;
     if (OpenDocument(path, -1))
-        return app::OpenOutcome::Opened;
+        return OpenOutcome::Opened;
     switch (lastOpenFailure_) {
     case 1:
-        return app::OpenOutcome::NotFound;
+        return OpenOutcome::NotFound;
     case 2:
-        return app::OpenOutcome::Unreadable;
+        return OpenOutcome::Unreadable;
     default:
-        return app::OpenOutcome::Failed;
+        return OpenOutcome::Failed;
     }
 }
 
@@ -713,7 +718,7 @@ bool Document::SaveCommand()
     if (state_.ChangeState == NewText || !state_.TextLoaded) {
         QString path = state_.FullPath;
         int row = enc_.CurrentEncoding;
-        if (!chooseSavePath || !chooseSavePath(SaveDocument, path, row)) {
+        if (!view_.chooseSavePath(path, row)) {
             saveRefused_ = true;
             return false;
         }
@@ -795,8 +800,8 @@ bool Document::SaveAs(const QString& chosen, int encodingRow, int mode)
     state_.Extension = n.Extension;
     state_.Anchor.clear();
     state_.ChangeState = Saved;
-    if (chooseProfileForExtension)
-        chooseProfileForExtension(state_.Extension);
+    for (DocumentEvents* events : subscribers_)
+        events->extensionChosen(state_.Extension);
     lists_ = ReadExtensionLists();
     applyKindAndWrap();
     SetLCaption();

@@ -5,14 +5,15 @@
 // Owned by the main window; the start-up and close sequence reach it as its DocumentHost.
 #pragma once
 
-#include "app/Startup.h"
 #include "documents/DocumentEditor.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentModes.h"
 #include "documents/DocumentNames.h"
 #include "documents/SaveRules.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace tessaron::encoding {
 class EncodingEngine;
@@ -23,7 +24,7 @@ namespace tessaron::documents {
 // ConfirmDiscard's answers.
 enum DiscardChoice : int { DiscardCancel = 0, DiscardSaveFirst = 1, DiscardGoOn = 2 };
 
-class Document final : public app::DocumentHost {
+class Document final : public DocumentHost {
 public:
     Document(DocumentEditor& editor, DocumentView& view, encoding::EncodingEngine& encodings);
 
@@ -32,9 +33,8 @@ public:
     void setWebView(WebViewHost* web) { web_ = web; }
     // Set once the first document is shown (profile switch and toolbars follow from then on).
     void setStartupComplete(bool complete) { startupComplete_ = complete; }
-    // The settings profiles choose the settings file for a document's extension (once start-up
-    // is complete); a change of profile reloads the settings. Empty: no profiles wired.
-    std::function<void(const QString& extension)> chooseProfileForExtension;
+    // Adds a listener of the document's events (not owned; it outlives the document's use).
+    void subscribe(DocumentEvents* events) { subscribers_.push_back(events); }
     // The backup maker (tests replace it to make it fail).
     std::function<Status(const QString& path)> makeBackup = MakeBackup;
 
@@ -71,10 +71,6 @@ public:
     bool CheckAttributes(const QString& path);
     // What "Сохранить как ..." does with the name and encoding chosen in its dialog.
     bool SaveAs(const QString& path, int encodingRow, int mode);
-    // Asks for the file of a save (the dialog); returns false when cancelled.
-    std::function<bool(int mode, QString& path, int& encodingRow)> chooseSavePath;
-    // Told when the modified state is cleared (the undo log starts over).
-    std::function<void()> changesReset;
     // Modes 1..3 without a selection: asks whether to use the whole text; false stops.
     bool PrepareSelection();
     // Inserts a file in place of the selection (encoding row -1 = detect, RTF row = raw RTF).
@@ -93,14 +89,14 @@ public:
     void refreshCaption();
 
     // ---- DocumentHost ----
-    app::OpenOutcome openDocument(const QString& path, bool edit) override;
+    OpenOutcome openDocument(const QString& path, bool edit) override;
     void newDocument(const QString& extension, bool edit) override;
     void reapplyMode() override { SetMode(state_.EditMode); }
     QString extension() override { return state_.Extension; }
     QString folder() override { return state_.Folder; }
     QString historyEntry() override;
     bool ready() override { return state_.Ready; }
-    app::DiscardAnswer confirmDiscard() override;
+    DiscardAnswer confirmDiscard() override;
     bool save() override { return SaveCommand(); }
     void deleteTemporaryCopies() override;
     void print() override {}
@@ -130,6 +126,7 @@ private:
     int selectionEncoding_ = -1;
     int lastOpenFailure_ = 0;  // 1 missing, 2 unreadable
     bool wrapHeldForSize_ = false;  // the type wraps, the file is too large to open wrapped
+    std::vector<DocumentEvents*> subscribers_;
 };
 
 }  // namespace tessaron::documents

@@ -1,6 +1,7 @@
 // What the document needs of the editor control and of the window around it, as small
 // interfaces: the window implements DocumentView, an adapter over the editor control
-// implements DocumentEditor (documents/ui/EditorAdapter), the web view implements WebViewHost.
+// implements DocumentEditor (documents/ui/DocumentEditorAdapter), the web view implements
+// WebViewHost, the application's features implement DocumentEvents.
 #pragma once
 
 #include <QString>
@@ -61,6 +62,24 @@ public:
     virtual void setSaveEnabled(bool enabled) = 0;
     virtual void setEditModeChecked(bool edit) = 0;
     virtual void setBusy(bool busy) = 0;
+    // Asks for the name and encoding of a new document's save (the save dialog); false when
+    // cancelled.
+    virtual bool chooseSavePath(QString& path, int& encodingRow) { (void)path; (void)encodingRow; return false; }
+};
+
+// What the document tells the features around it, synchronously. Every handler does nothing
+// by default.
+class DocumentEvents {
+public:
+    virtual ~DocumentEvents() = default;
+    // The modified state was cleared: a document was opened, saved or started (the undo log
+    // starts over).
+    virtual void changesReset() {}
+    // The document took a name with this extension: opened once start-up is complete, or saved
+    // under a new name (the settings profile of the extension may take over).
+    virtual void extensionChosen(const QString& extension) { (void)extension; }
+    // The document set the editor's wrapping for its type (opened, started or renamed).
+    virtual void wrapApplied(bool wrapped) { (void)wrapped; }
 };
 
 // The browser view. Until it exists, a stand-in reports it unavailable and web types open

@@ -1,6 +1,6 @@
 #include "documents/SaveRules.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -98,12 +98,12 @@ Status MakeBackup(const QString& path)
 TextLossReport CheckTextForCodePage(const QString& text, int codePage)
 {
     TextLossReport r;
-    if (const encoding::SingleByteTable* table = encoding::singleByteTable(codePage)) {
+    if (const codepages::SingleByteTable* table = codepages::singleByteTable(codePage)) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text.at(i).unicode();
             if (c == u'\n' || c == u'\r' || c == u'\t')
                 continue;
-            if (table->fromUnicode[c] == encoding::SingleByteTable::kUnmapped) {
+            if (table->fromUnicode[c] == codepages::SingleByteTable::kUnmapped) {
                 if (r.unencodable == 0) {
                     r.firstUnencodable = text.at(i);
                     r.firstPosition = i;
@@ -117,14 +117,14 @@ TextLossReport CheckTextForCodePage(const QString& text, int codePage)
         return r;
     }
     qsizetype count = 0;
-    encoding::encode(codePage, text, &count);
+    codepages::encode(codePage, text, &count);
     r.unencodable = count;
     if (count > 0) {
         // Find the first one by halves of the text is not worth it for multi-byte pages: walk.
         for (qsizetype i = 0; i < text.size(); ++i) {
             qsizetype one = 0;
             const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            encoding::encode(codePage, QStringView(text).mid(i, len), &one);
+            codepages::encode(codePage, QStringView(text).mid(i, len), &one);
             if (one > 0) {
                 r.firstUnencodable = text.at(i);
                 r.firstPosition = i;
@@ -148,7 +148,7 @@ SelectionWrite SelectionBytes(const QString& text, int mode, int codePage, bool 
     if (utf16) {
         body = QByteArray(reinterpret_cast<const char*>(withBreaks.utf16()), withBreaks.size() * 2);
     } else {
-        body = encoding::encode(codePage, withBreaks);
+        body = codepages::encode(codePage, withBreaks);
     }
     if (mode == AppendSelectionOnNewLine) {
         if (!existing.isEmpty()) {

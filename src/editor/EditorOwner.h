@@ -1,6 +1,7 @@
-// The two interfaces through which the editor control talks outwards: the owner (the main
-// window's commands the control calls) and the events it raises. HSRichEdit calls both; the
-// main window implements them, tests implement them with recorders.
+// The two interfaces through which the editor control talks outwards: the owner (the window's
+// commands the control calls) and the events it raises. HSRichEdit calls both; in the program
+// the editor's event hub (editor/EditorEventHub) takes them and passes them to the features;
+// tests implement them with recorders.
 #pragma once
 
 #include <QString>
@@ -15,20 +16,21 @@ enum ShiftMask : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 // Mouse buttons of the events: left 1, right 2, middle 4.
 enum MouseButtonMask : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 
-// The main window's side: operations the control asks for.
+// The window's side: operations the control asks for. Every operation does nothing (and every
+// question answers false) by default.
 class EditorOwner {
 public:
     virtual ~EditorOwner() = default;
     // Refresh the position display (after SetSelection with an end of -1).
-    virtual void ShowLabelPozText() = 0;
+    virtual void ShowLabelPozText() {}
     // The program's paste command (menu "Вставить"); Shift+Insert in the editor runs it.
-    virtual void PasteCommand() = 0;
+    virtual void PasteCommand() {}
     // The keyboard-layout inversion command; Ctrl+I in an editable text runs it.
-    virtual void InvertLayoutCommand() = 0;
+    virtual void InvertLayoutCommand() {}
     // Ctrl + mouse wheel: +1 when the wheel turned towards the user, -1 otherwise.
-    virtual void Change_FontSize(int delta) = 0;
+    virtual void Change_FontSize(int delta) { (void)delta; }
     // A file load was interrupted with Escape: give the focus back to the current pane.
-    virtual void SetFocusCurAll() = 0;
+    virtual void SetFocusCurAll() {}
     // Whether a menu item of the program is bound to the key (virtual-key code and the
     // Shift/Ctrl/Alt mask). The control never claims such a key for itself.
     virtual bool IsMenuKey(int keyCode, int shift) { (void)keyCode; (void)shift; return false; }

@@ -1,6 +1,7 @@
 // The editor's keyboard command table: each row names a key, its modifiers, whether it acts
 // only in edit mode, the command it runs and whether the edit window still sees the key.
-// The main window's KeyDown handler calls DispatchKeyDown; rows are added as features land.
+// The edit commands of the window (app/ui/features/EditCommands) call DispatchKeyDown from
+// their KeyDown handler; rows are added as features land.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "editor/Rtf.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 
 #include <QHash>
 #include <algorithm>
@@ -282,7 +282,7 @@ private:
             return;
         }
         if (w == "ansicpg") {
-            if (hasParam && value > 0 && encoding::isCodePageAvailable(value))
+            if (hasParam && value > 0 && codepages::isCodePageAvailable(value))
                 ansiCodePage_ = value;
             return;
         }
@@ -454,7 +454,7 @@ private:
         if (fonts_.size() < kMaxFonts) {
             RtfFontEntry e;
             const int cp = fontHasCharset_ && codePageOfCharset(fontCharset_) ? codePageOfCharset(fontCharset_) : ansiCodePage_;
-            e.name = (fontName_ + encoding::decode(cp, fontBytes_)).trimmed();
+            e.name = (fontName_ + codepages::decode(cp, fontBytes_)).trimmed();
             e.charset = fontCharset_;
             e.hasCharset = fontHasCharset_;
             fonts_.insert(currentFont_, e);
@@ -470,7 +470,7 @@ private:
     {
         if (pendingBytes_.isEmpty() || stack_.empty())
             return;
-        const QString text = encoding::decode(currentCodePage(), pendingBytes_);
+        const QString text = codepages::decode(currentCodePage(), pendingBytes_);
         pendingBytes_.clear();
         appendText(text);
     }
@@ -745,7 +745,7 @@ QByteArray writeRtf(const RtfDocument& document, int codePage)
             if (u >= 0x20 && u < 0x7F) { out += char(u); continue; }
             if (!ch.isSurrogate()) {
                 qsizetype bad = 0;
-                const QByteArray b = encoding::encode(cp, QStringView(&ch, 1), &bad);
+                const QByteArray b = codepages::encode(cp, QStringView(&ch, 1), &bad);
                 if (bad == 0 && b.size() == 1 && static_cast<unsigned char>(b[0]) >= 0x80) {
                     static const char hex[] = "0123456789abcdef";
                     const auto byte = static_cast<unsigned char>(b[0]);

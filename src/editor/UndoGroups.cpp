@@ -1,6 +1,6 @@
 #include "editor/UndoGroups.h"
 
-#include "textops/TextOpsMessages.h"
+#include "editor/EditorMessages.h"
 
 #include <algorithm>
 
@@ -206,7 +206,7 @@ bool UndoGroups::undo()
     if (bracketOpen_)
         closeBracket();
     if (status)
-        status(textops::messages::msg11Item11Undoing());
+        status(messages::msg11Item11Undoing());
     mode_ = 1;
     // A group opened without any change undoes nothing: take the one below it.
     while (current_ > 0 && groups_[current_].records.empty())
@@ -245,7 +245,7 @@ bool UndoGroups::redo()
     if (bracketOpen_)
         closeBracket();
     if (status)
-        status(textops::messages::msg11Item12Redoing());
+        status(messages::msg11Item12Redoing());
     mode_ = 2;
     if (current_ + 1 < groups_.size())
         ++current_;

@@ -1,6 +1,7 @@
 // The word-wrap rules of the main window's wrap command: whether a document opens wrapped
 // (settings "WrapTextMode" and "WrapMode") and how flipping wrapping updates those settings.
-// Called by the main window; plain values in and out, the caller reads and writes the settings.
+// Called by the wrap command of the window (app/ui/features/WrapCommand); plain values in and
+// out, the caller reads and writes the settings.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "encoding/BigramModel.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 
 #include <QFile>
 #include <QList>
@@ -123,7 +123,7 @@ int BigramModel::classOf(char16_t c, bool* upper) const
     return kJunk;
 }
 
-BigramModel::Score BigramModel::score(const SingleByteTable& table, QByteArrayView sample) const
+BigramModel::Score BigramModel::score(const codepages::SingleByteTable& table, QByteArrayView sample) const
 {
     Score result;
     const int classes = int(alphabet_.size()) + 1;

@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
-namespace tessaron::encoding {
-
+namespace tessaron::codepages {
 struct SingleByteTable;
+}
+
+namespace tessaron::encoding {
 
 // File format (UTF-8 text, one item per line):
 //   tessaron-bigram 1
@@ -35,7 +37,7 @@ public:
     };
     // Scores the bytes as text of this language in the code page of `table`. Only positions
     // next to a byte of 128 or more count, so that code pages sharing ASCII compare fairly.
-    Score score(const SingleByteTable& table, QByteArrayView sample) const;
+    Score score(const codepages::SingleByteTable& table, QByteArrayView sample) const;
 
     QString language() const { return language_; }
     int alphabetSize() const { return int(alphabet_.size()); }

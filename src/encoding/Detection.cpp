@@ -1,7 +1,7 @@
 // Detection of a file's encoding from its first block: fixed byte patterns first, then the
 // characteristic bytes of each row (and, where configured, a letter-pair model).
+#include "codepages/CodePageConverter.h"
 #include "encoding/BigramModel.h"
-#include "encoding/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "encoding/Locales.h"
 #include "platform/Platform.h"
@@ -197,7 +197,7 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
         bool multiByte = false;
         for (qsizetype i = 0; i < n && !multiByte; ++i)
             multiByte = bytes[i] >= 0xC2 && bytes[i] <= 0xF4;
-        if (multiByte && isValidUtf8(head, true)) {
+        if (multiByte && codepages::isValidUtf8(head, true)) {
             // A lone lead byte at the very end is not enough evidence.
             qsizetype complete = 0;
             for (qsizetype i = 0; i < n; ++i) {
@@ -317,7 +317,7 @@ int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
 {
     struct Candidate {
         int row;
-        const SingleByteTable* table;
+        const codepages::SingleByteTable* table;
     };
     std::vector<Candidate> candidates;
     for (size_t row = 0; row < EncodingTable.size(); ++row) {
@@ -329,13 +329,13 @@ int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
             seen = seen || EncodingTable[size_t(c.row)].CodePage == entry.CodePage;
         if (seen)
             continue;
-        if (const SingleByteTable* table = singleByteTable(entry.CodePage))
+        if (const codepages::SingleByteTable* table = codepages::singleByteTable(entry.CodePage))
             candidates.push_back({int(row), table});
     }
     if (candidates.size() < 2)
         return countingWinner;
     // A counted row that is not single-byte (a configured UTF-8 line, say) keeps its result.
-    if (countingWinner > 0 && !singleByteTable(EncodingTable[size_t(countingWinner)].CodePage))
+    if (countingWinner > 0 && !codepages::singleByteTable(EncodingTable[size_t(countingWinner)].CodePage))
         return countingWinner;
     int best = -1;
     qint64 bestScore = 0;

@@ -3,7 +3,7 @@
 // Used by the editor's load and save streams and by anything that writes a document's bytes.
 #pragma once
 
-#include "encoding/BlockCodec.h"
+#include "codepages/BlockCodec.h"
 #include "encoding/EncodingTable.h"
 
 #include <QByteArray>
@@ -34,7 +34,7 @@ private:
     bool skipMark_;
     bool atStart_ = true;
     QByteArray heldStart_;  // the first byte, while it may be half of the mark
-    BlockDecoder decoder_;
+    codepages::BlockDecoder decoder_;
 };
 
 // Saving: text → bytes of one row's encoding, block by block. Unicode+BOM writes FF FE first;
@@ -51,7 +51,7 @@ private:
     bool writeMark_;
     bool macLineEnds_;
     bool afterCr_ = false;  // the previous block ended with CR
-    BlockEncoder encoder_;
+    codepages::BlockEncoder encoder_;
 };
 
 }  // namespace tessaron::encoding

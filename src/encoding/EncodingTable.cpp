@@ -1,7 +1,7 @@
 #include "encoding/EncodingTable.h"
 
+#include "codepages/CodePageConverter.h"
 #include "encoding/BigramModel.h"
-#include "encoding/CodePageConverter.h"
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
@@ -113,7 +113,7 @@ void EncodingEngine::cutToFixedRows()
 void EncodingEngine::BuildBaseTable(const QString& localesSetting)
 {
     SystemLocale = systemLocaleId();
-    SystemAnsiCodePage = systemAnsiCodePage();
+    SystemAnsiCodePage = codepages::systemAnsiCodePage();
     LocaleList = {SystemLocale};
     if (!localesSetting.isEmpty()) {
         for (const QString& piece : localesSetting.split(QLatin1Char(';'))) {
@@ -185,7 +185,7 @@ void EncodingEngine::SelectAllCodePages()
     CurrentLocaleIndex = -1;
     cutToFixedRows();
     MacUnavailable = false;
-    for (int codePage : installedCodePages())
+    for (int codePage : codepages::installedCodePages())
         EncodingTable.push_back({codePage, KindNumbered, 0, false});
     GroupKeyboardLanguage = quint8(SystemLocale & 0xFF);
 }
@@ -386,7 +386,7 @@ bool IsCodePageUsable(qint32 codePage)
         if (cp == codePage)
             return usable;
     }
-    const bool usable = isCodePageAvailable(codePage);
+    const bool usable = codepages::isCodePageAvailable(codePage);
     if (cache.size() < 4096)
         cache.emplace_back(codePage, usable);
     return usable;
@@ -394,22 +394,22 @@ bool IsCodePageUsable(qint32 codePage)
 
 QString CodePageDescription(qint32 codePage)
 {
-    return codePageDescription(codePage);
+    return codepages::codePageDescription(codePage);
 }
 
 QString RecodeText(const QString& byteString, qint32 from, qint32 to, qint32 systemAnsi)
 {
     if (systemAnsi <= 0)
-        systemAnsi = systemAnsiCodePage();
+        systemAnsi = codepages::systemAnsiCodePage();
     auto convertible = [](qint32 cp) {
         return cp != kRtfCodePage && cp != kUnicodeCodePage && cp != kUnicodeBomCodePage && IsCodePageUsable(cp);
     };
     // A code page that cannot convert leaves the text as it was rather than emptying it.
     if (!convertible(from) || !convertible(to))
         return byteString;
-    const QByteArray bytes = encode(systemAnsi, byteString);
-    const QString text = decode(from, bytes);
-    return decode(systemAnsi, encode(to, text));
+    const QByteArray bytes = codepages::encode(systemAnsi, byteString);
+    const QString text = codepages::decode(from, bytes);
+    return codepages::decode(systemAnsi, codepages::encode(to, text));
 }
 
 Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool utf16, bool fromInsertDialog,
@@ -447,7 +447,7 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
     if (content.utf16) {
         // The byte-order mark is not part of the text.
         const QByteArrayView body = bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes);
-        content.text = decode(1200, body);
+        content.text = codepages::decode(1200, body);
         return Result<TextFileContent>::success(std::move(content));
     }
     if (encodingRow == -1)
@@ -457,13 +457,13 @@ Result<TextFileContent> ReadTextFile(const QString& path, int& encodingRow, bool
         const EncodingEntry& entry = table.EncodingTable[size_t(encodingRow)];
         if (entry.CodePage == kUnicodeCodePage || entry.CodePage == kUnicodeBomCodePage) {
             content.utf16 = true;
-            content.text = decode(1200, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
+            content.text = codepages::decode(1200, bytes.startsWith("\xFF\xFE") ? QByteArrayView(bytes).sliced(2) : QByteArrayView(bytes));
             return Result<TextFileContent>::success(std::move(content));
         }
         if (entry.CodePage > 5 && IsCodePageUsable(entry.CodePage))
             codePage = entry.CodePage;
     }
-    content.text = decode(codePage, bytes);
+    content.text = codepages::decode(codePage, bytes);
     return Result<TextFileContent>::success(std::move(content));
 }
 

@@ -1,6 +1,6 @@
 #include "encoding/Locales.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/Platform.h"
 
 #include <unicode/uloc.h>
@@ -137,9 +137,9 @@ int LocaleNumber(qint32 lcid, LocaleItem item)
     if (name.isEmpty())
         return -1;
     switch (item) {
-    case LocaleItem::DefaultAnsiCodePage: return ansiCodePageForLocale(name);
-    case LocaleItem::DefaultOemCodePage: return oemCodePageForLocale(name);
-    case LocaleItem::DefaultMacCodePage: return macCodePageForLocale(name);
+    case LocaleItem::DefaultAnsiCodePage: return codepages::ansiCodePageForLocale(name);
+    case LocaleItem::DefaultOemCodePage: return codepages::oemCodePageForLocale(name);
+    case LocaleItem::DefaultMacCodePage: return codepages::macCodePageForLocale(name);
     }
     return -1;
 }

@@ -1,8 +1,6 @@
 #include "platform/RealServices.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/X11Windows.h"
-#include "platform/XkbLayouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,15 +199,11 @@ void installRealCoreServices()
     static RealFolders folders;
     static RealFileSystem files;
     static RealTimers timers;
-    static X11WindowSystem windows;
-    static XkbKeyboardLayouts layouts;
     Services& s = services();
     s.locale = &locale;
     s.folders = &folders;
     s.files = &files;
     s.timers = &timers;
-    s.windows = &windows;
-    s.layouts = &layouts;
 }
 
 }  // namespace tessaron::platform

@@ -1,5 +1,5 @@
-// The real platform services that need no widgets: locale, folders, files, timers,
-// X11 windows and keyboard layouts. Widget-bound services come from platform/ui.
+// The real platform services that need neither widgets nor the X server: locale, folders,
+// files, timers. X11 services come from platform/x11, widget-bound ones from platform/ui.
 #pragma once
 
 #include "platform/Platform.h"

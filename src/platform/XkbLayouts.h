@@ -1,6 +1,5 @@
-// Keyboard layouts of the X server's keyboard: the configured list (_XKB_RULES_NAMES), the
-// active group and group locking; and the table that names each xkb layout by a
-// Windows-style layout id so stored settings keep their meaning.
+// The table that names each xkb layout by a Windows-style layout id, so that stored settings
+// keep their meaning. Used by start-up, layout inversion and the X11 keyboard service.
 #pragma once
 
 #include "platform/Platform.h"
@@ -13,12 +12,5 @@ quint32 layoutIdForXkb(const QString& xkbLayout, const QString& variant = {});
 QString xkbLayoutForId(quint32 layoutId);
 // The layout of a language ("ru" → "ru", "uk" → "ua", "be" → "by", "kk" → "kz").
 QString xkbLayoutForLanguage(const QString& language);
-
-class XkbKeyboardLayouts final : public KeyboardLayouts {
-public:
-    std::vector<KeyboardLayout> installed() override;
-    quint32 current() override;
-    bool activate(quint32 layoutId) override;
-};
 
 }  // namespace tessaron::platform

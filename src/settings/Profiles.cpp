@@ -53,9 +53,9 @@ QString ProfileExtension(const QString& path)
     return name.mid(dot + 1);
 }
 
-ProfileSwitcher::ProfileSwitcher(SettingsStore& store, ProfileHost host)
+ProfileSwitcher::ProfileSwitcher(SettingsStore& store, ProfileHost* host)
     : store_(store)
-    , host_(std::move(host))
+    , host_(host)
 {
     active_.path = store_.mainPath();
 }
@@ -114,26 +114,25 @@ bool ProfileSwitcher::SwitchProfile(const QString& targetPath, int position, boo
 {
     if (targetPath.isEmpty())
         return false;
-    bool modified = false;
-    if (fromMenu && host_.documentModified)
-        modified = host_.documentModified();
-    if (fromMenu && modified && host_.confirmDiscard && !host_.confirmDiscard())
-        return false;
-    if (fromMenu && host_.documentModified)
-        modified = host_.documentModified();  // the question may have saved it
-    if (fromMenu && host_.freezeDrawing)
-        host_.freezeDrawing(true);
-    if (host_.reload)
-        host_.reload(targetPath);
-    else
+    if (!host_) {
         store_.setActivePath(targetPath);
+        active_ = {position, targetPath};
+        return true;
+    }
+    bool modified = false;
+    if (fromMenu) {
+        if (host_->documentModified() && !host_->confirmDiscard())
+            return false;
+        modified = host_->documentModified();  // the question may have saved it
+        host_->freezeDrawing(true);
+    }
+    host_->reload(targetPath);
     active_ = {position, targetPath};
-    if (fromMenu && host_.setDocumentModified)
-        host_.setDocumentModified(modified);
-    if (fromMenu && host_.freezeDrawing)
-        host_.freezeDrawing(false);
-    if (host_.profileChanged)
-        host_.profileChanged();
+    if (fromMenu) {
+        host_->setDocumentModified(modified);
+        host_->freezeDrawing(false);
+    }
+    host_->profileChanged();
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "settings/SettingsStore.h"
 
 #include <QString>
-#include <functional>
 #include <vector>
 
 namespace tessaron::settings {
@@ -39,20 +38,23 @@ struct ProfileChoice {
     QString path;
 };
 
-// What start-up and switching need from the window. `reload` runs the settings reload: the
-// settings in force are written to the old file, `newActivePath` becomes the file in force
-// and every setting is applied again. The others may be left empty.
-struct ProfileHost {
-    std::function<void(const QString& newActivePath)> reload;
+// What switching needs from the window, implemented by the settings-profiles feature of the
+// application. Every step but the reload does nothing by default.
+class ProfileHost {
+public:
+    virtual ~ProfileHost() = default;
+    // Runs the settings reload: the settings in force are written to the old file,
+    // `newActivePath` becomes the file in force and every setting is applied again.
+    virtual void reload(const QString& newActivePath) = 0;
     // Asked before a switch from the menu while the document is modified; false = Cancel.
-    std::function<bool()> confirmDiscard;
-    std::function<bool()> documentModified;
+    virtual bool confirmDiscard() { return true; }
+    virtual bool documentModified() { return false; }
     // Puts the document's modified state back after the settings were applied again.
-    std::function<void(bool modified)> setDocumentModified;
+    virtual void setDocumentModified(bool modified) { (void)modified; }
     // Freezes (true) and unfreezes (false) the window's drawing around a switch from the menu.
-    std::function<void(bool frozen)> freezeDrawing;
+    virtual void freezeDrawing(bool frozen) { (void)frozen; }
     // Told after every switch, so that the profile menu follows.
-    std::function<void()> profileChanged;
+    virtual void profileChanged() {}
 };
 
 // The profile menu as the window shows it under mnu_CurIni.
@@ -69,7 +71,8 @@ struct ProfileMenu {
 
 class ProfileSwitcher {
 public:
-    ProfileSwitcher(SettingsStore& store, ProfileHost host);
+    // Without a host (no window) a switch only changes the store's file in force.
+    ProfileSwitcher(SettingsStore& store, ProfileHost* host = nullptr);
 
     // At window load, before any other setting is read: chooses the file in force and makes it
     // the store's active file. With `useLastGroup` (an empty command line or a report) the
@@ -98,7 +101,7 @@ private:
     ProfileChoice choiceForPosition(int position) const;
 
     SettingsStore& store_;
-    ProfileHost host_;
+    ProfileHost* host_;
     ProfileChoice active_;
 };
 

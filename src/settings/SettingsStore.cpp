@@ -3,10 +3,10 @@
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/AtomicFile.h"
-#include "platform/RealServices.h"
 #include "platform/Platform.h"
+#include "platform/RealServices.h"
 #include "settings/IniText.h"
 
 #include <QFile>
@@ -186,9 +186,9 @@ Result<QString> ReadSettingsText(const QString& path)
     QByteArrayView view(bytes.value);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    if (encoding::isValidUtf8(view))
+    if (codepages::isValidUtf8(view))
         return Result<QString>::success(QString::fromUtf8(view));
-    return Result<QString>::success(encoding::decode(encoding::systemAnsiCodePage(), view));
+    return Result<QString>::success(codepages::decode(codepages::systemAnsiCodePage(), view));
 }
 
 Status WriteFileText(const QString& path, const QByteArray& givenBytes, WriteMode mode, bool quiet, bool macLineEnds)

@@ -1,6 +1,6 @@
 // What text macros read in the running program: the settings' substitution list, files through
 // ReadTextFile, the encoding in force and the platform's short date format.
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/Platform.h"
 #include "settings/SettingsStore.h"
@@ -26,7 +26,7 @@ public:
     int systemCodePage() override
     {
         const encoding::EncodingEngine& engine = encoding::Encodings();
-        return engine.EncodingTable.empty() ? encoding::systemAnsiCodePage() : engine.SystemAnsiCodePage;
+        return engine.EncodingTable.empty() ? codepages::systemAnsiCodePage() : engine.SystemAnsiCodePage;
     }
     QString shortDate() override { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
     QStringList substitutionEntries() override
@@ -75,9 +75,9 @@ public:
             // system code page as the written rule says.
             if (auto* files = platform::services().files) {
                 const Result<QByteArray> bytes = files->readAll(path);
-                if (bytes.ok() && encoding::isValidUtf8(bytes.value)) {
+                if (bytes.ok() && codepages::isValidUtf8(bytes.value)) {
                     const QByteArray body = bytes.value.startsWith("\xEF\xBB\xBF") ? bytes.value.mid(3) : bytes.value;
-                    return Result<QString>::success(encoding::decode(65001, body));
+                    return Result<QString>::success(codepages::decode(65001, body));
                 }
             }
             break;

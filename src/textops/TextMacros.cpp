@@ -1,6 +1,6 @@
 #include "textops/TextMacros.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "settings/IniText.h"
 #include "textops/TextOpsMessages.h"
 
@@ -264,7 +264,7 @@ private:
         int codePage = sources_.documentCodePage();
         if (codePage == 0 || codePage == 1 || codePage == 4 || codePage == 5)
             codePage = sources_.systemCodePage();
-        const QString once = encoding::decode(codePage, bytes);
+        const QString once = codepages::decode(codePage, bytes);
         if (count * once.size() > kMaxCodeMacroLength) {
             report(messages::macroTooLong().arg(name));
             return std::nullopt;

@@ -1,4 +1,4 @@
-// The texts that line operations, case and layout commands, text macros and undo show: items of
+// The texts that line operations, case and layout commands, and text macros show: items of
 // the message lists by name, and four texts of our own. Called by the text commands.
 #pragma once
 
@@ -14,8 +14,6 @@ inline QString msg8Item4DeleteAtBegin() { return settings::GetMessage(u"Msg_8", 
 inline QString msg8Item5InsertAtEnd() { return settings::GetMessage(u"Msg_8", 5); }
 inline QString msg8Item6DeleteAtEnd() { return settings::GetMessage(u"Msg_8", 6); }
 inline QString msg8Item7MacrosAllowed() { return settings::GetMessage(u"Msg_8", 7); }
-inline QString msg11Item11Undoing() { return settings::GetMessage(u"Msg_11", 11); }
-inline QString msg11Item12Redoing() { return settings::GetMessage(u"Msg_11", 12); }
 inline QString msg11Item13LineOperation() { return settings::GetMessage(u"Msg_11", 13); }
 // "%1" = the path.
 inline QString msgP1Item9CannotRead() { return settings::GetMessage(u"MsgP_1", 9); }

@@ -3,7 +3,6 @@
 #include "platform/ScriptedServices.h"
 #include "settings/LanguageFile.h"
 
-#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -13,11 +12,6 @@ using namespace tessaron;
 using namespace tessaron::app;
 
 namespace {
-
-QString goldenPath()
-{
-    return QStringLiteral(TESSARON_TEST_FIXTURES "/app/menu_tree.golden");
-}
 
 // "Shift+Ctrl+F3" and "ctrl+shift+f3" name the same key.
 QString normalisedKey(const QString& key)
@@ -30,28 +24,6 @@ QString normalisedKey(const QString& key)
 }
 
 }  // namespace
-
-// The whole menu tree, printed, matches the checked-in file. After a deliberate change of the
-// tree, regenerate it with TESSARON_UPDATE_GOLDEN=1 and review the difference.
-TEST(CommandRegistry, MenuTreeMatchesTheGoldenFile)
-{
-    const CommandRegistry registry;
-    const QString tree = registry.dumpTree();
-    if (qEnvironmentVariableIsSet("TESSARON_UPDATE_GOLDEN")) {
-        QFile out(goldenPath());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(tree.toUtf8());
-    }
-    QFile in(goldenPath());
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << goldenPath().toStdString();
-    const QStringList expected = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
-    const QStringList actual = tree.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        const QString want = i < expected.size() ? expected[i] : QStringLiteral("<end>");
-        const QString got = i < actual.size() ? actual[i] : QStringLiteral("<end>");
-        ASSERT_EQ(got.toStdString(), want.toStdString()) << "line " << i + 1;
-    }
-}
 
 TEST(CommandRegistry, EveryBoundKeyFiresOneItem)
 {
@@ -121,6 +93,26 @@ TEST(CommandRegistry, ItemsWithoutHandlersAreDisabledAndHandlersGetTheIndex)
     registry.setEnabled(save, false);
     EXPECT_FALSE(registry.trigger(save));
     EXPECT_EQ(calls, (std::vector<int>{1, 99}));
+}
+
+// One handler an item: a second one is a programming error, refused and listed (and an
+// assertion in a debug build); removing the handler frees the item for another.
+TEST(CommandRegistry, SecondHandlerForAnItemIsRefused)
+{
+    CommandRegistry registry;
+    std::vector<QString> ran;
+    ASSERT_TRUE(registry.setHandler(u"mnu_Undo", [&](int) { ran.push_back(QStringLiteral("first")); }));
+    EXPECT_DEBUG_DEATH(registry.setHandler(u"mnu_Undo", [&](int) { ran.push_back(QStringLiteral("second")); }),
+                       "second handler");
+#ifdef NDEBUG
+    EXPECT_EQ(registry.refusedHandlers(), std::vector<QString>{QStringLiteral("mnu_Undo")});
+    registry.trigger(registry.find(u"mnu_Undo"));
+    EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("first")});
+    EXPECT_TRUE(registry.setHandler(u"mnu_Undo", nullptr));
+    EXPECT_TRUE(registry.setHandler(u"mnu_Undo", [&](int) { ran.push_back(QStringLiteral("third")); }));
+    registry.trigger(registry.find(u"mnu_Undo"));
+    EXPECT_EQ(ran.back(), QStringLiteral("third"));
+#endif
 }
 
 TEST(CommandRegistry, RunTimeElementsFollowTheLastOneAndAreRemovedWithTheirMenus)

@@ -24,13 +24,18 @@ TEST(ProfileMenu, ShowsTheProfilesAndSwitchesFromTheMenu)
     }
     settings::SettingsStore store;
     store.setMainPath(mainPath);
-    std::vector<QString> reloads;
-    settings::ProfileHost host;
-    host.reload = [&](const QString& path) {
-        reloads.push_back(path);
-        store.setActivePath(path);
-    };
-    settings::ProfileSwitcher switcher(store, host);
+    struct Host final : settings::ProfileHost {
+        settings::SettingsStore* store = nullptr;
+        std::vector<QString> reloads;
+        void reload(const QString& path) override
+        {
+            reloads.push_back(path);
+            store->setActivePath(path);
+        }
+    } host;
+    host.store = &store;
+    std::vector<QString>& reloads = host.reloads;
+    settings::ProfileSwitcher switcher(store, &host);
     switcher.ChooseProfileAtStart(false, dir.filePath(QStringLiteral("a.htm")));
 
     CommandRegistry registry;

@@ -1,8 +1,8 @@
 // The mode rules: web types by whole list items, the mode label and icon, the caption, wrapping.
+#include "codepages/CodePageConverter.h"
 #include "documents/DocumentModes.h"
 #include "documents/SaveRules.h"
 #include "editor/KeyCommands.h"
-#include "encoding/CodePageConverter.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST(SaveRules, AttributeNamesAndQuestion)
 TEST(SaveRules, SelectionBytesOfTheSaveModes)
 {
     const QString text = QStringLiteral("да\nнет");
-    const QByteArray cp = encoding::encode(1251, QStringLiteral("да\r\nнет"));
+    const QByteArray cp = codepages::encode(1251, QStringLiteral("да\r\nнет"));
     const QString u = QStringLiteral("да\r\nнет");
     const QByteArray u16(reinterpret_cast<const char*>(u.utf16()), u.size() * 2);
     const QByteArray crlf16("\r\0\n\0", 4);
@@ -159,7 +159,7 @@ TEST(SaveRules, SelectionBytesOfTheSaveModes)
         EXPECT_EQ(w.replace, c.replace) << "case " << c.name;
     }
     EXPECT_EQ(SelectionBytes(text, SaveSelection, 10007, false, false, "\r", {}).bytes,
-              encoding::encode(10007, QStringLiteral("да\rнет")))
+              codepages::encode(10007, QStringLiteral("да\rнет")))
         << "MAC line ends";
 }
 

@@ -9,20 +9,6 @@ set -u
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 FIX="$SRC/tests/fixtures/documents"
 
-# open_file FILE → pid and window id in PID and WIN
-open_file() {
-  "$BIN/tessaron" /edit "$1" &
-  PID=$!
-  WIN=$(wait_window "$PID") || fail "window for $1 not found"
-  sleep 0.5
-  xdotool windowfocus --sync "$WIN"
-}
-
-close_window() {
-  "$BIN/tessaron-wmctl" close "$WIN"
-  wait_exit "$PID" 20 || fail "exit status $?"
-}
-
 body="$WORK/body.txt"
 cp "$FIX/cp1251.crlf.txt" "$body"
 make_file() {
@@ -33,7 +19,7 @@ expected="$WORK/expected.txt"
 
 # Select the first line, invert, save.
 make_file "$WORK/a.txt"
-open_file "$WORK/a.txt"
+start_window /edit "$WORK/a.txt"
 xdotool key --window "$WIN" ctrl+Home shift+End
 sleep 0.2
 xdotool key --window "$WIN" ctrl+i
@@ -48,7 +34,7 @@ cmp "$WORK/a.txt" "$expected" ||
 # inverting on every repeat would leave the line typed wrong after one of them.
 for hold in 1.2 1.24; do
   make_file "$WORK/b.txt"
-  open_file "$WORK/b.txt"
+  start_window /edit "$WORK/b.txt"
   xdotool key --window "$WIN" ctrl+Home shift+End
   sleep 0.2
   xdotool keydown ctrl
@@ -66,7 +52,7 @@ done
 
 # One Ctrl+Z undoes the whole inversion.
 make_file "$WORK/c.txt"
-open_file "$WORK/c.txt"
+start_window /edit "$WORK/c.txt"
 xdotool key --window "$WIN" ctrl+Home shift+End
 sleep 0.2
 xdotool key --window "$WIN" ctrl+i

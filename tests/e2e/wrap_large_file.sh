@@ -28,11 +28,9 @@ wait_idle() {
     sleep 0.1
   done
 }
-# start FILE → the pid and window of a new editor on FILE (in PID and WIN), loaded
+# start FILE → a new editor on FILE (PID and WIN), once the file is loaded
 start() {
-  "$BIN/tessaron" /edit "$1" &
-  PID=$!
-  WIN=$(wait_window "$PID") || fail "window for $1 not found"
+  start_window /edit "$1"
   wait_idle
   xdotool windowfocus --sync "$WIN"
 }
@@ -44,10 +42,6 @@ caption() {
   done
   fail "caption '$1' not shown: $("$BIN/tessaron-wmctl" list)"
 }
-close() {
-  "$BIN/tessaron-wmctl" close "$WIN"
-  wait_exit "$PID" 30 || fail "exit status $?"
-}
 
 start "$WORK/big.txt"
 xdotool key --window "$WIN" ctrl+End
@@ -56,7 +50,7 @@ caption "big.txt <изменен> - Tessaron"
 command -v import >/dev/null && import -window "$WIN" "$BIN/../wrap-large-end.png"
 xdotool key --window "$WIN" ctrl+s
 caption "big.txt - Tessaron"
-close
+close_window
 { cat "$WORK/original.txt"; printf 'z'; } > "$WORK/expected"
 cmp "$WORK/big.txt" "$WORK/expected" || fail "saved bytes differ: $(cmp "$WORK/big.txt" "$WORK/expected" 2>&1)"
 
@@ -79,6 +73,6 @@ xdotool key --window "$WIN" BackSpace
 caption "big.txt <изменен> - Tessaron"
 xdotool key --window "$WIN" ctrl+s
 caption "big.txt - Tessaron"
-close
+close_window
 cmp "$WORK/big.txt" "$WORK/original.txt" || fail "after deleting the typed character: $(cmp "$WORK/big.txt" "$WORK/original.txt" 2>&1)"
 echo ok

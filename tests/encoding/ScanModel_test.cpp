@@ -1,5 +1,5 @@
+#include "codepages/CodePageConverter.h"
 #include "encoding/BigramModel.h"
-#include "encoding/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 
@@ -9,6 +9,7 @@
 
 using namespace tessaron;
 using namespace tessaron::encoding;
+using codepages::encode;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/LanguageFile.h"
 #include "settings/Messages.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "platform/ScriptedServices.h"
 
 #include <QDir>
@@ -200,8 +200,8 @@ TEST_F(MessagesFixture, LanguageFileIsReadInUtf8OrTheSystemCodePage)
     const Case cases[] = {
         {"utf-8", russian.toUtf8()},
         {"utf-8 with byte-order mark", QByteArray("\xEF\xBB\xBF") + russian.toUtf8()},
-        {"cp1251", encoding::encode(1251, russian)},
-        {"cp1251 with CR LF", encoding::encode(1251, QString(russian).replace("\n", "\r\n"))},
+        {"cp1251", codepages::encode(1251, russian)},
+        {"cp1251 with CR LF", codepages::encode(1251, QString(russian).replace("\n", "\r\n"))},
     };
     for (const Case& c : cases) {
         writeBytes(lngPath("Test"), c.bytes);

@@ -23,23 +23,53 @@ const char* const kProfiles =
     "nofile.Item=Nothing\nnofile.Mask=nf\n"
     "text.Item=Texts\ntext.File=sub/text.ini\ntext.Mask=txt;$\n";
 
+// The window's side of a switch, recorded: the reload makes the file the store's file in force.
+class RecordingHost final : public ProfileHost {
+public:
+    explicit RecordingHost(SettingsStore& store) : store_(store) {}
+
+    std::vector<QString> reloads;
+    int changes = 0;
+    bool modified = false;
+    int answers = 0;  // questions answered so far; the first is answered Cancel
+    std::vector<std::string> log;
+
+    void reload(const QString& path) override
+    {
+        reloads.push_back(path);
+        store_.setActivePath(path);
+    }
+    bool confirmDiscard() override
+    {
+        log.push_back("confirm");
+        return answers++ > 0;
+    }
+    bool documentModified() override { return modified; }
+    void setDocumentModified(bool m) override
+    {
+        log.push_back(m ? "modified" : "saved");
+        modified = m;
+    }
+    void freezeDrawing(bool frozen) override { log.push_back(frozen ? "freeze" : "unfreeze"); }
+    void profileChanged() override { ++changes; }
+
+private:
+    SettingsStore& store_;
+};
+
 class ProfilesFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     platform::ScriptedPlatform platform{dir.path()};
     SettingsStore store;
     QString mainPath = dir.filePath(QStringLiteral("Tessaron.ini"));
-    std::vector<QString> reloads;
-    ProfileHost host;
+    RecordingHost host{store};
+    std::vector<QString>& reloads = host.reloads;
 
     void SetUp() override
     {
         unloadLanguage();
         store.setMainPath(mainPath);
-        host.reload = [this](const QString& path) {
-            reloads.push_back(path);
-            store.setActivePath(path);
-        };
     }
 
     void writeMain(const QByteArray& text)
@@ -97,7 +127,7 @@ TEST_F(ProfilesFixture, StartChoosesByLastGroupOrByTheFilesType)
         if (c.lastGroup)
             ini += QByteArray("LastGroup=") + c.lastGroup + "\n";
         writeMain(ini);
-        ProfileSwitcher switcher(store, host);
+        ProfileSwitcher switcher(store, &host);
         const ProfileChoice choice = switcher.ChooseProfileAtStart(c.useLastGroup, QString::fromUtf8(c.file));
         EXPECT_EQ(choice.activeProfile, c.profile) << c.name;
         EXPECT_EQ(choice.path, c.path) << c.name;
@@ -109,7 +139,7 @@ TEST_F(ProfilesFixture, StartChoosesByLastGroupOrByTheFilesType)
 TEST_F(ProfilesFixture, WithoutGroupsTheMainFileIsInForce)
 {
     writeMain("[Setup]\nIsSaveBak=0\n[IniFiles]\nLastGroup=1\nweb.File=web.ini\nweb.Mask=htm\n");
-    ProfileSwitcher switcher(store, host);
+    ProfileSwitcher switcher(store, &host);
     EXPECT_EQ(switcher.ChooseProfileAtStart(false, QStringLiteral("/tmp/a.htm")).path, mainPath);
     EXPECT_FALSE(switcher.ChooseProfileForDocument(QStringLiteral("htm")));
     ASSERT_TRUE(switcher.StoreLastGroup());
@@ -121,9 +151,7 @@ TEST_F(ProfilesFixture, WithoutGroupsTheMainFileIsInForce)
 TEST_F(ProfilesFixture, OpeningDocumentsSwitchesByTypeAndBack)
 {
     writeMain(kProfiles);
-    int changes = 0;
-    host.profileChanged = [&] { ++changes; };
-    ProfileSwitcher switcher(store, host);
+    ProfileSwitcher switcher(store, &host);
     switcher.ChooseProfileAtStart(true, QString());
     EXPECT_TRUE(switcher.ChooseProfileForDocument(QStringLiteral("htm")));
     EXPECT_EQ(switcher.activeProfile(), 1);
@@ -134,7 +162,7 @@ TEST_F(ProfilesFixture, OpeningDocumentsSwitchesByTypeAndBack)
     EXPECT_EQ(switcher.activeProfile(), 0);
     EXPECT_FALSE(switcher.ChooseProfileForDocument(QStringLiteral("pdf")));
     EXPECT_EQ(reloads, (std::vector<QString>{inFolder("web.ini"), inFolder("sub/text.ini"), mainPath}));
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(host.changes, 3);
 
     // LastGroup records the profile in force.
     switcher.ChooseProfileForDocument(QStringLiteral("txt"));
@@ -145,7 +173,7 @@ TEST_F(ProfilesFixture, OpeningDocumentsSwitchesByTypeAndBack)
 TEST_F(ProfilesFixture, ProfileMenuListsProfilesWithCaptionAndFile)
 {
     writeMain(kProfiles);
-    ProfileSwitcher switcher(store, host);
+    ProfileSwitcher switcher(store, &host);
     switcher.ChooseProfileAtStart(false, QStringLiteral("/tmp/a.txt"));
     const ProfileMenu menu = switcher.BuildProfileMenu();
     ASSERT_EQ(menu.entries.size(), 3u);
@@ -179,20 +207,10 @@ TEST_F(ProfilesFixture, ProfileMenuListsProfilesWithCaptionAndFile)
 TEST_F(ProfilesFixture, SwitchingFromTheMenuAsksForAModifiedDocumentAndKeepsItsState)
 {
     writeMain(kProfiles);
-    bool modified = true;
-    std::vector<std::string> log;
-    int answers = 0;  // 0: Cancel, then go on
-    host.confirmDiscard = [&] {
-        log.push_back("confirm");
-        return answers++ > 0;
-    };
-    host.documentModified = [&] { return modified; };
-    host.setDocumentModified = [&](bool m) {
-        log.push_back(m ? "modified" : "saved");
-        modified = m;
-    };
-    host.freezeDrawing = [&](bool frozen) { log.push_back(frozen ? "freeze" : "unfreeze"); };
-    ProfileSwitcher switcher(store, host);
+    host.modified = true;
+    bool& modified = host.modified;
+    std::vector<std::string>& log = host.log;
+    ProfileSwitcher switcher(store, &host);
     switcher.ChooseProfileAtStart(true, QString());
     const QString web = inFolder("web.ini");
 
@@ -216,8 +234,7 @@ TEST_F(ProfilesFixture, SwitchingFromTheMenuAsksForAModifiedDocumentAndKeepsItsS
 TEST_F(ProfilesFixture, ProfileFileThatDoesNotExistReadsDefaultsAndIsCreatedOnSave)
 {
     writeMain(kProfiles);
-    ProfileHost plain;  // no window: switching only changes the store's file in force
-    ProfileSwitcher switcher(store, plain);
+    ProfileSwitcher switcher(store);  // no window: switching only changes the store's file in force
     switcher.ChooseProfileAtStart(false, QStringLiteral("/tmp/a.txt"));
     const QString text = inFolder("sub/text.ini");
     EXPECT_EQ(store.activePath(), text);

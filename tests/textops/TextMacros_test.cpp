@@ -1,6 +1,6 @@
+#include "codepages/CodePageConverter.h"
 #include "textops/LineOperations.h"
 #include "textops/TextMacros.h"
-#include "encoding/CodePageConverter.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,14 +50,14 @@ public:
         };
         switch (code) {
         case MacroFileCode::Default:
-            return Result<QString>::success(encoding::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : encoding::decode(1251, bytes));
-        case MacroFileCode::Win: return Result<QString>::success(encoding::decode(1251, bytes));
-        case MacroFileCode::Dos: return Result<QString>::success(encoding::decode(866, bytes));
-        case MacroFileCode::Mac: return Result<QString>::success(encoding::decode(10007, bytes));
-        case MacroFileCode::Utf7: return Result<QString>::success(encoding::decode(65000, bytes));
+            return Result<QString>::success(codepages::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : codepages::decode(1251, bytes));
+        case MacroFileCode::Win: return Result<QString>::success(codepages::decode(1251, bytes));
+        case MacroFileCode::Dos: return Result<QString>::success(codepages::decode(866, bytes));
+        case MacroFileCode::Mac: return Result<QString>::success(codepages::decode(10007, bytes));
+        case MacroFileCode::Utf7: return Result<QString>::success(codepages::decode(65000, bytes));
         case MacroFileCode::Utf8: return Result<QString>::success(QString::fromUtf8(bytes));
         case MacroFileCode::Auto:
-            return Result<QString>::success(bytes.startsWith("\xFF\xFE") ? utf16() : encoding::decode(1251, bytes));
+            return Result<QString>::success(bytes.startsWith("\xFF\xFE") ? utf16() : codepages::decode(1251, bytes));
         case MacroFileCode::Unicode: return Result<QString>::success(utf16());
         }
         return Result<QString>::failure(QString());

@@ -1,10 +1,16 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/Application.h"
 #include "app/ui/MenuBuilder.h"
+#include "documents/ui/FileDialogs.h"
 #include "editor/ui/HSRichEdit.h"
+#include "encoding/EncodingTable.h"
+#include "platform/Platform.h"
+#include "settings/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -13,17 +19,41 @@
 
 namespace tessaron::app {
 
+namespace {
+
+// The Qt key of a virtual-key code, for comparing with the menu's keys.
+int qtKeyOf(int code)
+{
+    namespace vk = platform::vk;
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return code;
+    if (code >= vk::F1 && code <= vk::F12)
+        return Qt::Key_F1 + (code - vk::F1);
+    switch (code) {
+    case vk::Tab: return Qt::Key_Tab;
+    case vk::Return: return Qt::Key_Return;
+    case vk::Escape: return Qt::Key_Escape;
+    case vk::Space: return Qt::Key_Space;
+    case vk::Prior: return Qt::Key_PageUp;
+    case vk::Next: return Qt::Key_PageDown;
+    case vk::End: return Qt::Key_End;
+    case vk::Home: return Qt::Key_Home;
+    case vk::Left: return Qt::Key_Left;
+    case vk::Up: return Qt::Key_Up;
+    case vk::Right: return Qt::Key_Right;
+    case vk::Down: return Qt::Key_Down;
+    case vk::Insert: return Qt::Key_Insert;
+    case vk::Delete: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tessaron"));
-    menus_ = new MenuBuilder(commands_, menuBar(), this);
-    fileMenu_ = menus_->menu(u"mnu_File");
-    editMenu_ = menus_->menu(u"mnu_Work");
-    viewMenu_ = menus_->menu(u"mnu_view");
-    windowMenu_ = menus_->menu(u"mnu_Window");
-    helpMenu_ = menus_->menu(u"mnu_Hlp");
-
     textView_ = new editor::HSRichEdit(this);
     textView_->setObjectName(QStringLiteral("TextCmd"));
     textView_->SetReadOnly(true);
@@ -34,12 +64,42 @@ MainWindow::MainWindow(QWidget* parent)
     refreshCaption();
 }
 
+MainWindow::~MainWindow()
+{
+    detach();
+}
+
+void MainWindow::attach(Application& application)
+{
+    application_ = &application;
+    menus_ = new MenuBuilder(application.commands(), menuBar(), this);
+    application.editorEvents().subscribeOwner(this);
+    textView_->setOwner(&application.editorEvents());
+    textView_->setEvents(&application.editorEvents());
+    refreshCaption();
+}
+
+void MainWindow::detach()
+{
+    if (!application_)
+        return;
+    textView_->setOwner(nullptr);
+    textView_->setEvents(nullptr);
+    application_->editorEvents().unsubscribeOwner(this);
+    application_ = nullptr;
+}
+
+// ---- WindowHost ----
+
 void MainWindow::setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window)
 {
-    commands_.setCaption(commands_.find(u"mnu_File"), file);
-    commands_.setCaption(commands_.find(u"mnu_Work"), edit);
-    commands_.setCaption(commands_.find(u"mnu_view"), view);
-    commands_.setCaption(commands_.find(u"mnu_Window"), window);
+    if (!application_)
+        return;
+    CommandRegistry& commands = application_->commands();
+    commands.setCaption(commands.find(u"mnu_File"), file);
+    commands.setCaption(commands.find(u"mnu_Work"), edit);
+    commands.setCaption(commands.find(u"mnu_view"), view);
+    commands.setCaption(commands.find(u"mnu_Window"), window);
 }
 
 double MainWindow::displayScale()
@@ -56,6 +116,10 @@ void MainWindow::placeWindow(double scale)
 void MainWindow::freezeDrawing(bool frozen)
 {
     setUpdatesEnabled(!frozen);
+    // A window that the platform exposed while its drawing was frozen gets no paint of its own
+    // afterwards (it stayed black under load): paint it all now.
+    if (!frozen && isVisible())
+        repaint();
 }
 
 void MainWindow::setEditorReadOnly(bool readOnly)
@@ -65,7 +129,7 @@ void MainWindow::setEditorReadOnly(bool readOnly)
 
 void MainWindow::refreshCaption()
 {
-    const QString name = captionText ? captionText() : QString();
+    const QString name = application_ ? application_->document().CaptionName() : QString();
     setWindowTitle(name + QStringLiteral(" - Tessaron"));
 }
 
@@ -80,6 +144,98 @@ void MainWindow::exitNow(int status)
     QCoreApplication::exit(status);
 }
 
+// ---- DocumentView ----
+
+void MainWindow::setModeLabel(const QString& text, int icon)
+{
+    (void)icon;
+    modeLabel_->setText(text);
+    const QString path = application_ ? application_->document().state().FullPath : QString();
+    modeLabel_->setToolTip(path + QStringLiteral("\n") + settings::GetMessage(u"Msg_7", 9));
+}
+
+void MainWindow::setStatusText(const QString& text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
+void MainWindow::setSaveEnabled(bool enabled)
+{
+    (void)enabled;  // Save stays available: F2 and Ctrl+S on an unchanged text do nothing.
+}
+
+void MainWindow::setEditModeChecked(bool edit)
+{
+    if (!application_)
+        return;
+    CommandRegistry& commands = application_->commands();
+    commands.setChecked(commands.find(u"mnu_Edit"), edit);
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool MainWindow::chooseSavePath(QString& path, int& encodingRow)
+{
+    documents::FileDialogRequest r;
+    r.title = settings::GetMessage(u"Msg_9", 9);
+    r.initialFile = path;
+    r.extension = application_ ? application_->document().state().Extension : QString();
+    r.encodingRow = encodingRow;
+    r.automaticEntry = false;
+    r.previewBox = false;
+    r.save = true;
+    const documents::FileDialogAnswer a = documents::ShowFileDialog(this, encoding::Encodings(), r);
+    if (!a.accepted)
+        return false;
+    path = a.path;
+    encodingRow = a.encodingRow;
+    return true;
+}
+
+// ---- EditorOwner ----
+
+void MainWindow::SetFocusCurAll()
+{
+    textView_->SetFocus();
+}
+
+bool MainWindow::IsMenuKey(int keyCode, int shift)
+{
+    if (!application_)
+        return false;
+    const int key = qtKeyOf(keyCode);
+    if (key == 0)
+        return false;
+    int combined = key;
+    if (shift & editor::ShiftKey)
+        combined |= Qt::ShiftModifier;
+    if (shift & editor::CtrlKey)
+        combined |= Qt::ControlModifier;
+    if (shift & editor::AltKey)
+        combined |= Qt::AltModifier;
+    const QKeySequence pressed(combined);
+    const CommandRegistry& r = application_->commands();
+    for (int id : r.allInMenuOrder()) {
+        const MenuItem* item = r.item(id);
+        if (!item || item->keyKind != KeyKind::Bound || item->key.isEmpty() || !r.isActionable(id))
+            continue;
+        if (QKeySequence(item->key, QKeySequence::PortableText) == pressed)
+            return true;
+    }
+    return false;
+}
+
+// ---- window events ----
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (exiting_) {
@@ -92,7 +248,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!onCloseRequest || onCloseRequest()) {
+    if (!application_ || application_->closeRequested()) {
         event->accept();
         exiting_ = true;
         QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
@@ -107,9 +263,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (onFirstActivation)
-                onFirstActivation();
+            if (application_)
+                application_->firstActivation();
             activationDone_ = true;
+            textView_->viewport()->update();
             if (closePending_ && !exiting_)
                 close();
         });

@@ -1,12 +1,16 @@
-// The main window: menu bar, editor area and status line. Thin: the start-up, close and
-// command logic lives in app/ and the subsystems; this class shows and forwards.
+// The main window: menu bar, editor area and status line, with the window's side of the
+// document (caption, mode label, status text, the save dialog) and of the editor control (which
+// keys belong to the menus). Thin: the start-up, close and command logic lives in app/, the
+// features and the subsystems; this class shows and forwards. Created by the application
+// (app/ui/DesktopApplication), which attaches it to the application's menus and life cycle.
 #pragma once
 
-#include "app/CommandRegistry.h"
-#include "app/Startup.h"
+#include "app/Feature.h"
+#include "app/Lifecycle.h"
+#include "documents/DocumentEditor.h"
+#include "editor/EditorOwner.h"
 
 #include <QMainWindow>
-#include <functional>
 
 class QLabel;
 
@@ -16,28 +20,33 @@ class HSRichEdit;
 
 namespace tessaron::app {
 
+class Application;
 class MenuBuilder;
 
-class MainWindow : public QMainWindow, public WindowHost {
+class MainWindow final : public QMainWindow,
+                         public WindowHost,
+                         public documents::DocumentView,
+                         public StatusLine,
+                         public editor::EditorOwner {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Asked when the window is about to close; false refuses the close.
-    std::function<bool()> onCloseRequest;
-    // Runs once, right after the window is first shown.
-    std::function<void()> onFirstActivation;
-    // Gives the caption's document part ("name <изменен>").
-    std::function<QString()> captionText;
+    // Builds the menus from the application's command registry, makes the editor control
+    // report to the application's event hub and hands the load, first activation and close
+    // request to the application. Once, before the window is shown.
+    void attach(Application& application);
+    // Undoes attach, before the application goes.
+    void detach();
 
     // The editor control (TextCmd).
     editor::HSRichEdit* textView() const { return textView_; }
     QLabel* modeLabel() const { return modeLabel_; }
-    QMenu* fileMenu() const { return fileMenu_; }
-    QMenu* helpMenu() const { return helpMenu_; }
-    // The menu tree and the widgets built from it.
-    CommandRegistry& commands() { return commands_; }
+    // The widgets built from the command registry (after attach).
     MenuBuilder* menus() const { return menus_; }
+    // Whether the first activation has run.
+    bool activated() const { return activationDone_; }
 
     // WindowHost
     void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window) override;
@@ -49,18 +58,28 @@ public:
     void closeSoon() override;
     void exitNow(int status) override;
 
+    // DocumentView
+    void setModeLabel(const QString& text, int icon) override;
+    void setStatusText(const QString& text) override;
+    void setSaveEnabled(bool enabled) override;
+    void setEditModeChecked(bool edit) override;
+    void setBusy(bool busy) override;
+    bool chooseSavePath(QString& path, int& encodingRow) override;
+
+    // StatusLine
+    void showStatus(const QString& text) override { setStatusText(text); }
+
+    // EditorOwner: the window's part of the control's calls.
+    void SetFocusCurAll() override;
+    bool IsMenuKey(int keyCode, int shift) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    CommandRegistry commands_;
-    MenuBuilder* menus_;
-    QMenu* fileMenu_;
-    QMenu* editMenu_;
-    QMenu* viewMenu_;
-    QMenu* windowMenu_;
-    QMenu* helpMenu_;
+    Application* application_ = nullptr;
+    MenuBuilder* menus_ = nullptr;
     editor::HSRichEdit* textView_;
     QLabel* modeLabel_;
     bool shown_ = false;

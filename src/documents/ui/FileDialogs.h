@@ -1,6 +1,6 @@
 // The open, save and insert dialogs: Qt's own file dialog (not the desktop's) with the
 // encoding label and box and the preview check box added below the file-type box.
-// Called by the document commands of the main window (DocumentWindow).
+// Called by the file commands of the window (app/ui/features/FileCommands) and its save dialog.
 #pragma once
 
 #include <QString>

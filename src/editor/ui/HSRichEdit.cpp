@@ -1,8 +1,8 @@
 #include "editor/ui/HSRichEdit.h"
 
+#include "codepages/CodePageConverter.h"
 #include "editor/KeyFilter.h"
 #include "editor/ui/WrapLayout.h"
-#include "encoding/CodePageConverter.h"
 #include "platform/LatinKeys.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
@@ -556,7 +556,7 @@ QString HSRichEdit::Text(int eType)
     const long length = sci(SCI_GETLENGTH);
     if (length > 0) {
         if ((eType & 3) == SF_RTF)
-            result = QString::fromLatin1(writeRtf(richDocument(0, -1), encoding::systemAnsiCodePage()));
+            result = QString::fromLatin1(writeRtf(richDocument(0, -1), codepages::systemAnsiCodePage()));
         else
             result = textForStream(0, length, true);
     }
@@ -573,7 +573,7 @@ QString HSRichEdit::SelText(int eType)
     QString result;
     if ((eType & 3) == SF_RTF)
         result = QString::fromLatin1(writeRtf(richDocument(positionFromByte(a), positionFromByte(b)),
-                                              encoding::systemAnsiCodePage()));
+                                              codepages::systemAnsiCodePage()));
     else
         result = textForStream(a, b, true);
     progressType_ = 0;
@@ -592,7 +592,7 @@ void HSRichEdit::SetText(int eType, const QString& sContents)
     currentAction_ = UID_UNKNOWN;
     if ((eType & 3) == SF_RTF && looksLikeRtf(sContents.toLatin1())) {
         const QByteArray bytes = sContents.toLatin1();
-        loadRichDocument(readRtf(bytes, encoding::systemAnsiCodePage()).document, true);
+        loadRichDocument(readRtf(bytes, codepages::systemAnsiCodePage()).document, true);
     } else {
         const QByteArray utf8 = normalizeBreaks(sContents).toUtf8();
         sci(SCI_SETTEXT, 0, reinterpret_cast<intptr_t>(utf8.constData()));
@@ -613,7 +613,7 @@ void HSRichEdit::SetSelText(int eType, const QString& sText)
 {
     EventScope scope(this);
     if ((eType & 3) == SF_RTF && looksLikeRtf(sText.toLatin1())) {
-        const RtfDocument doc = readRtf(sText.toLatin1(), encoding::systemAnsiCodePage()).document;
+        const RtfDocument doc = readRtf(sText.toLatin1(), codepages::systemAnsiCodePage()).document;
         loadRichDocument(doc, false);
         return;
     }
@@ -1519,7 +1519,6 @@ void HSRichEdit::SetViewMode(int eViewMode)
         return;
     viewMode_ = eViewMode;
     applyWrap();
-    Q_EMIT viewModeChanged(viewMode_);
 }
 
 void HSRichEdit::SetLocked(bool IsLock)

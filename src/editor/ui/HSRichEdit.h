@@ -249,10 +249,6 @@ public:
     // Direct access to the editing component for the gutter and printing.
     long sci(unsigned int msg, uintptr_t wParam = 0, intptr_t lParam = 0) const;
 
-Q_SIGNALS:
-    // ViewMode changed (wrapping turned on or off).
-    void viewModeChanged(int viewMode);
-
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

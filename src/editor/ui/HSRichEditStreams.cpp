@@ -4,9 +4,9 @@
 // atomically.
 #include "editor/ui/HSRichEdit.h"
 
+#include "codepages/BlockCodec.h"
+#include "codepages/CodePageConverter.h"
 #include "editor/ui/DocumentLoader.h"
-#include "encoding/BlockCodec.h"
-#include "encoding/CodePageConverter.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -197,7 +197,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
             lastStreamMessage_ = QStringLiteral("Недостаточно памяти для загрузки %1 байт.").arg(size);
             return false;
         }
-        encoding::Transcoder transcoder(cp, 65001);
+        codepages::Transcoder transcoder(cp, 65001);
         LineEndReader lineEnds;
         QByteArray utf8, pending;
         pending.reserve(kLoaderPiece + blockSize_ * 4);
@@ -317,7 +317,7 @@ QByteArray HSRichEdit::encodeText(int64_t startByte, int64_t endByte, bool forFi
         out.append("\xFF\xFE", 2);
     if (forFile && utf8Bom_ && cp == 65001)
         out.append("\xEF\xBB\xBF", 3);
-    encoding::Transcoder transcoder(65001, cp);
+    codepages::Transcoder transcoder(65001, cp);
     QByteArray withBreaks;
     int64_t p = startByte;
     const int64_t total = endByte - startByte;
@@ -391,7 +391,7 @@ int64_t HSRichEdit::UnencodableInDocumentEncoding()
     const int cp = decodingCodePage();
     if (cp == 65001 || cp == 1200 || cp == 65000)
         return 0;
-    encoding::Transcoder transcoder(65001, cp);
+    codepages::Transcoder transcoder(65001, cp);
     QByteArray sink;
     const long length = sci(SCI_GETLENGTH);
     for (long p = 0; p < length;) {

@@ -1,6 +1,7 @@
 #include "platform/ui/QtServices.h"
 
 #include "platform/RealServices.h"
+#include "platform/x11/X11Services.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,6 +222,7 @@ Status QtLauncher::openWithAssociated(const QString& pathOrUrl)
 void installRealServices()
 {
     installRealCoreServices();
+    installX11Services();
     static QtDialogs dialogs;
     static QtKeyState* keys = new QtKeyState;
     static QtClipboard* clipboard = new QtClipboard;

@@ -1,5 +1,5 @@
 // Gives the focus back, after a message box, to the widget that had it. Installed once by the
-// process entry for the message boxes of settings/MessageBox.
+// application (app/ui/DesktopApplication) for the message boxes of settings/MessageBox.
 #pragma once
 
 namespace tessaron::settings {

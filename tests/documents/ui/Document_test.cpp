@@ -1,10 +1,10 @@
 // The document over the real editor control: opening, detection, saving in the file's code
 // page, failures that keep the previous document, the questions of a save.
+#include "codepages/CodePageConverter.h"
 #include "documents/Document.h"
 #include "documents/TempCopies.h"
-#include "documents/ui/EditorAdapter.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
@@ -47,7 +47,7 @@ protected:
     platform::ScriptedPlatform platform{dir.path()};
     encoding::EncodingEngine enc;
     editor::HSRichEdit edit;
-    EditorAdapter adapter{edit};
+    DocumentEditorAdapter adapter{edit};
     RecordingView view;
     Document doc{adapter, view, enc};
 
@@ -92,7 +92,7 @@ TEST_P(SaveRoundTrip, TypedWordIsTheOnlyChangeOnDisk)
     const CodePageCase c = GetParam();
     QString text = kRussian;
     text.replace(QStringLiteral("\n"), QString::fromLatin1(c.lineEnd));
-    const QByteArray original = encoding::encode(c.codePage, text);
+    const QByteArray original = codepages::encode(c.codePage, text);
     const QString file = path(QString::fromLatin1(c.name));
     writeFile(file, original);
 
@@ -104,7 +104,7 @@ TEST_P(SaveRoundTrip, TypedWordIsTheOnlyChangeOnDisk)
     type(QStringLiteral("Привет "));
     EXPECT_EQ(doc.state().ChangeState, ModifiedText);
     ASSERT_TRUE(doc.SaveCommand()) << c.name << ": " << platform.dialogs.shown.size() << " messages";
-    EXPECT_EQ(readFile(file), encoding::encode(c.codePage, QStringLiteral("Привет ")) + original) << c.name;
+    EXPECT_EQ(readFile(file), codepages::encode(c.codePage, QStringLiteral("Привет ")) + original) << c.name;
     EXPECT_EQ(doc.state().ChangeState, Saved);
     EXPECT_FALSE(edit.Modified());
     EXPECT_TRUE(platform.dialogs.shown.empty()) << c.name << ": " << platform.dialogs.shown.front().text.toStdString();
@@ -270,12 +270,12 @@ TEST_F(DocumentTest, SelectionCommandsWriteAppendAndAppendOnANewLine)
     const QString file = path(QStringLiteral("sel.txt"));
     const int cp1251 = rowOf(1251);
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelectionOnNewLine));
-    EXPECT_EQ(readFile(file), encoding::encode(1251, QStringLiteral("строка"))) << "no break in front in a new file";
+    EXPECT_EQ(readFile(file), codepages::encode(1251, QStringLiteral("строка"))) << "no break in front in a new file";
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelection)) << "appending asks nothing for an existing file? "
                                                             << platform.dialogs.shown.size();
     platform.dialogs.answers = {MessageAnswer::Yes};
     ASSERT_TRUE(doc.SaveAs(file, cp1251, AppendSelectionOnNewLine));
-    EXPECT_EQ(readFile(file), encoding::encode(1251, QStringLiteral("строкастрока\nстрока")));
+    EXPECT_EQ(readFile(file), codepages::encode(1251, QStringLiteral("строкастрока\nстрока")));
 
     const QString utf16 = path(QStringLiteral("sel16.txt"));
     ASSERT_TRUE(doc.SaveAs(utf16, encoding::kUnicodeBomRow, SaveSelection));

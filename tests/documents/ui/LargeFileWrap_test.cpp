@@ -1,7 +1,7 @@
 // A file of a type that wraps opens unwrapped when it is larger than "WrapSizeLimit" megabytes,
 // and the status line says so; the real editor control under the document.
 #include "documents/Document.h"
-#include "documents/ui/EditorAdapter.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
@@ -40,7 +40,7 @@ TEST(LargeFileWrap, FilesAboveTheLimitOpenUnwrappedAndSaySo)
     enc.DefaultEncoding = enc.FindEncodingByCodePage(65001);
     editor::HSRichEdit edit;
     edit.setEncodingEngine(&enc);
-    EditorAdapter adapter{edit};
+    DocumentEditorAdapter adapter{edit};
     StatusView view;
     Document doc{adapter, view, enc};
     const QString ini = dir.filePath(QStringLiteral("Tessaron.ini"));

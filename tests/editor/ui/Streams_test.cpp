@@ -1,6 +1,6 @@
 #include "EditorRecorder.h"
 
-#include "encoding/CodePageConverter.h"
+#include "codepages/CodePageConverter.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 
@@ -106,7 +106,7 @@ TEST_F(StreamTest, FixturesLoadAndSaveByteIdentical)
 TEST_F(StreamTest, Utf7RoundTripAndRunsAcrossBlocks)
 {
     const QString text = QString::fromUtf8("Привет, мир! € + 1 = 2\r\nВторая строка — A+B\r\n");
-    const QByteArray bytes = encoding::encode(65000, text);
+    const QByteArray bytes = codepages::encode(65000, text);
     for (int blockSize : {16, 17, 23, 4096}) {
         writeFile(path("u7.txt"), bytes);
         enc.setCurrentEncoding(encoding::kUtf7Row);
@@ -131,7 +131,7 @@ TEST_F(StreamTest, BlockBordersInsideEveryKindOfSequence)
     for (const Case& c : cases) {
         for (int shift = 0; shift < 16; ++shift) {
             const QString shifted = QString(shift, QChar('.')) + text;
-            const QByteArray bytes = c.codePage ? encoding::encode(65001, shifted)
+            const QByteArray bytes = c.codePage ? codepages::encode(65001, shifted)
                                                 : QByteArray(reinterpret_cast<const char*>(shifted.utf16()), shifted.size() * 2);
             writeFile(path("b.txt"), bytes);
             if (c.codePage)
@@ -191,7 +191,7 @@ TEST_F(StreamTest, DetectionAsksForAReloadWhenTheEncodingNeedsConversion)
 {
     const QString text = QString::fromUtf8("Это текст в кодировке UTF-8, довольно длинный, чтобы его распознать.\n"
                                            "Ещё одна строка русского текста для распознавания кодировки.\n");
-    writeFile(path("k.txt"), encoding::encode(65001, text));
+    writeFile(path("k.txt"), codepages::encode(65001, text));
     edit.SetText(SF_TEXT, QStringLiteral("previous"));
     enc.setCurrentEncoding(-1);
     ASSERT_TRUE(edit.LoadFromFile(path("k.txt"), SF_TEXT));
@@ -235,7 +235,7 @@ TEST_F(StreamTest, EscapeStopsTheLoadAndSavingOverTheFileAsks)
     QByteArray bytes;
     for (int i = 0; i < 2000; ++i)
         bytes += "строка " + QByteArray::number(i) + "\n";
-    bytes = encoding::encode(1251, QString::fromUtf8(bytes));
+    bytes = codepages::encode(1251, QString::fromUtf8(bytes));
     writeFile(path("e.txt"), bytes);
     enc.setCurrentEncoding(row(encoding::KindWin));
     edit.SetStreamBlockSize(256);

@@ -1,0 +1,115 @@
+#include "app/ui/DesktopApplication.h"
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/features/EditCommands.h"
+#include "app/ui/features/EncodingSetup.h"
+#include "app/ui/features/FileCommands.h"
+#include "app/ui/features/SettingsProfiles.h"
+#include "app/ui/features/TextCommands.h"
+#include "app/ui/features/WrapCommand.h"
+#include "documents/ui/DocumentEditorAdapter.h"
+#include "editor/ui/HSRichEdit.h"
+#include "encoding/EncodingTable.h"
+#include "platform/Platform.h"
+#include "platform/ui/QtServices.h"
+#include "settings/ui/QtFocusKeeper.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace tessaron::app {
+
+// The features, in the order they take part in the life cycle (applying settings runs in this
+// order) and see the editor's events (the text commands' keys before the key table's). A new
+// feature is a file pair in app/ui/features and one line here.
+void DesktopApplication::installFeatures()
+{
+    install<FileCommands>();
+    install<TextCommands>();
+    install<EditCommands>();
+    install<WrapCommand>();
+    install<EncodingSetup>();
+    install<SettingsProfiles>();
+}
+
+// For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time
+// (CLOCK_REALTIME nanoseconds), the first paint of the editor after the first document is
+// shown prints the milliseconds since then and ends the process.
+class DesktopApplication::FirstPaintProbe final : public QObject {
+public:
+    FirstPaintProbe(qint64 startNs, const MainWindow& window) : startNs_(startNs), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && window_.activated() && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [this] {
+                timespec now {};
+                clock_gettime(CLOCK_REALTIME, &now);
+                const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+                std::printf("first_paint_ms %.1f\n", double(ns - startNs_) / 1e6);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    qint64 startNs_;
+    const MainWindow& window_;
+    bool done_ = false;
+};
+
+DesktopApplication::DesktopApplication()
+    : window_(std::make_unique<MainWindow>())
+    , editorAdapter_(std::make_unique<documents::DocumentEditorAdapter>(*window_->textView()))
+    , application_(std::make_unique<Application>(*window_, *editorAdapter_, *window_, encoding::Encodings()))
+{
+    window_->attach(*application_);
+    context_ = std::make_unique<FeatureContext>(FeatureContext{
+        application_->commands(), application_->document(), *window_, application_->editorEvents(),
+        application_->lifecycle(), *window_, *window_->textView()});
+    installFeatures();
+    if (qEnvironmentVariableIsSet("TESSARON_EXIT_AFTER_FIRST_PAINT")) {
+        probe_ = std::make_unique<FirstPaintProbe>(qgetenv("TESSARON_EXIT_AFTER_FIRST_PAINT").toLongLong(), *window_);
+        window_->textView()->viewport()->installEventFilter(probe_.get());
+    }
+}
+
+DesktopApplication::~DesktopApplication()
+{
+    if (probe_)
+        window_->textView()->viewport()->removeEventFilter(probe_.get());
+    window_->detach();
+    application_.reset();
+}
+
+void DesktopApplication::start(const QStringList& arguments)
+{
+    application_->load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
+    window_->show();
+}
+
+int DesktopApplication::exec(int argc, char** argv, const QStringList& arguments)
+{
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaron"));
+    QApplication::setApplicationVersion(QStringLiteral(TESSARON_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tessaron"));
+    platform::installRealServices();
+    settings::installQtFocusKeeper();
+    DesktopApplication application;
+    application.start(arguments);
+    return QApplication::exec();
+}
+
+}  // namespace tessaron::app

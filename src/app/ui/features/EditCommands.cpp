@@ -1,0 +1,95 @@
+#include "app/ui/features/EditCommands.h"
+
+#include "app/CommandRegistry.h"
+#include "app/ui/FeatureContext.h"
+#include "app/ui/MainWindow.h"
+#include "documents/Document.h"
+#include "editor/EditorEventHub.h"
+#include "editor/ui/HSRichEdit.h"
+
+namespace tessaron::app {
+
+EditCommands::EditCommands(FeatureContext& context)
+    : context_(context)
+{
+    CommandRegistry& r = context_.commands;
+    editor::HSRichEdit& e = context_.editor;
+    r.setHandler(u"mnu_Cut", [this, &e](int) {
+        if (editMode())
+            e.Cut();
+    });
+    r.setHandler(u"mnu_copy", [&e](int) { e.Copy(); });
+    r.setHandler(u"mnu_Paste", [this, &e](int) {
+        if (editMode())
+            e.Paste();
+    });
+    r.setHandler(u"mnu_SelectAll", [&e](int) { e.SelectAll(); });
+    context_.editorEvents.subscribe(static_cast<editor::EditorEvents*>(this));
+    context_.editorEvents.subscribeOwner(static_cast<editor::EditorOwner*>(this));
+}
+
+EditCommands::~EditCommands()
+{
+    context_.editorEvents.unsubscribe(static_cast<editor::EditorEvents*>(this));
+    context_.editorEvents.unsubscribeOwner(static_cast<editor::EditorOwner*>(this));
+}
+
+bool EditCommands::trigger(const char16_t* item)
+{
+    return context_.commands.trigger(context_.commands.find(item));
+}
+
+void EditCommands::PasteCommand()
+{
+    trigger(u"mnu_Paste");
+}
+
+void EditCommands::KeyDown(int& KeyCode, int& Shift)
+{
+    editor::DispatchKeyDown(KeyCode, Shift, *this);
+}
+
+bool EditCommands::editMode()
+{
+    return context_.document.state().EditMode;
+}
+
+bool EditCommands::runKeyCommand(editor::KeyCommand command)
+{
+    using editor::KeyCommand;
+    switch (command) {
+    case KeyCommand::Save:
+        return trigger(u"mnu_Save");
+    case KeyCommand::Minimize:
+        context_.window.showMinimized();
+        return true;
+    case KeyCommand::CloseWindow:
+        context_.window.closeSoon();
+        return true;
+    case KeyCommand::Undo:
+        return trigger(u"mnu_Undo");
+    case KeyCommand::Redo:
+        return trigger(u"mnu_Redo");
+    case KeyCommand::SelectAll:
+        return trigger(u"mnu_SelectAll");
+    case KeyCommand::Cut:
+        return editMode() && trigger(u"mnu_Cut");
+    case KeyCommand::Copy:
+        return trigger(u"mnu_copy");
+    case KeyCommand::Paste:
+        return editMode() && trigger(u"mnu_Paste");
+    case KeyCommand::IndentMore:
+    case KeyCommand::IndentLess:
+        return false;  // the line tools take Tab and Shift+Tab before the table sees them
+    default:
+        return false;
+    }
+}
+
+void EditCommands::insertTab()
+{
+    if (editMode())
+        context_.editor.SetSelText(editor::SF_TEXT, QStringLiteral("\t"));
+}
+
+}  // namespace tessaron::app

@@ -1,0 +1,40 @@
+// The clipboard and selection items of "Правка" (cut, copy, paste, select all), the program's
+// paste command of the editor control (Shift+Insert) and the editor's key table (F2, Escape,
+// Tab, Ctrl+Z, ...), whose keys run the menu items. Installed by the application after the text
+// commands, whose keys come first.
+#pragma once
+
+#include "app/Feature.h"
+#include "editor/EditorOwner.h"
+#include "editor/KeyCommands.h"
+
+namespace tessaron::app {
+
+struct FeatureContext;
+
+class EditCommands final : public Feature,
+                           public editor::EditorOwner,
+                           public editor::EditorEvents,
+                           public editor::KeyCommandTarget {
+public:
+    explicit EditCommands(FeatureContext& context);
+    ~EditCommands() override;
+
+    // EditorOwner
+    void PasteCommand() override;
+
+    // EditorEvents
+    void KeyDown(int& KeyCode, int& Shift) override;
+
+    // KeyCommandTarget
+    bool editMode() override;
+    bool runKeyCommand(editor::KeyCommand command) override;
+    void insertTab() override;
+
+private:
+    bool trigger(const char16_t* item);
+
+    FeatureContext& context_;
+};
+
+}  // namespace tessaron::app
