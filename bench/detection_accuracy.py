@@ -9,6 +9,15 @@ counts as right when the file decodes with it to exactly the original text (so A
 for pure-ASCII pieces, or Mac Cyrillic for 1251 text without the letters where they differ,
 are right).
 
+Two more forms of each single-byte piece test patterns that used to mislead detection: "cr",
+the piece with CR alone as line end (a Macintosh line end on text that is not Macintosh
+Cyrillic, except for the Mac Cyrillic file itself), and "plus", the piece after "C++-" (the
+"+-" that starts UTF-7 text). The plain pieces ("lf") give the headline figures.
+
+The peers come from Debian's packages enca and uchardet (with fortunes-ru for the corpus): the
+script installs the missing ones with apt-get before it measures (--no-install skips that), so
+every run measures the peers of the same Debian release.
+
 Usage: bench/detection_accuracy.py --recode build/bin/tessaron-recode [--multicode data/MultiCode.ini]
 """
 import argparse
@@ -32,6 +41,18 @@ LANGUAGES = [('ru', 1049, 'russian'), ('uk', 1058, 'ukrainian'), ('bg', 1026, 'b
 def encodings_for(lang):
     koi = 21866 if lang == 'uk' else 20866
     return [1251, 866, koi, 28595, 10007, 65001, 1200]
+
+
+SINGLE_BYTE = {1251, 866, 20866, 21866, 28595, 10007}
+VARIANTS = ['lf', 'cr', 'plus']
+
+
+def variant_text(piece, variant):
+    if variant == 'cr':
+        return piece.replace('\r\n', '\n').replace('\n', '\r')
+    if variant == 'plus':
+        return 'C++-' + piece
+    return piece
 
 
 def ensure_packages():
@@ -93,6 +114,7 @@ def main():
         dst.writelines(line for line in src if not line.lower().startswith('scanmodel='))
     results = {}  # (tool, size) -> [right, total]
     per_encoding = {}  # (tool, codepage) -> [right, total]
+    per_variant = {}  # (tool, variant, codepage or 'all') -> [right, total], single-byte files only
     try:
         for lang, lcid, enca_lang in LANGUAGES:
             text = corpus_text(lang)
@@ -101,12 +123,15 @@ def main():
             for size in SIZES:
                 for i, piece in enumerate(ec.pieces(text, size, PIECES[size], rng)):
                     for cp in encodings_for(lang):
-                        data = piece.encode(ec.CODECS[cp], errors='replace')
-                        name = os.path.join(work, '%s.%d.%03d.%d.txt' % (lang, size, i, cp))
-                        with open(name, 'wb') as f:
-                            f.write(data)
-                        files.append((name, size, cp, data.decode(ec.CODECS[cp])))
-            names = [f[0] for f in files if not f[0].endswith('.ini')]
+                        for variant in VARIANTS:
+                            if variant != 'lf' and cp not in SINGLE_BYTE:
+                                continue
+                            data = variant_text(piece, variant).encode(ec.CODECS[cp], errors='replace')
+                            name = os.path.join(work, '%s.%d.%03d.%d.%s.txt' % (lang, size, i, cp, variant))
+                            with open(name, 'wb') as f:
+                                f.write(data)
+                            files.append((name, size, cp, variant, data.decode(ec.CODECS[cp])))
+            names = [f[0] for f in files]
             answers = {
                 'tessaron': ec.tessaron_answers(os.path.abspath(args.recode), names, lcid, os.path.abspath(args.multicode)),
                 'counting': ec.tessaron_answers(os.path.abspath(args.recode), names, lcid, counting_ini),
@@ -114,12 +139,18 @@ def main():
                 'uchardet': peer_answers(['uchardet'], names, uchardet_codec),
             }
             for tool, got in answers.items():
-                for name, size, cp, truth in files:
+                for name, size, cp, variant, truth in files:
                     with open(name, 'rb') as f:
                         data = f.read()
                     right = ec.decodes_same(data, got.get(name), truth)
-                    for key, table in (((tool, size), results), ((tool, 'all'), results), ((tool, cp), per_encoding),
-                                       ((tool, lang), per_encoding)):
+                    if variant != 'lf':
+                        keys = (((tool, variant, cp), per_variant), ((tool, variant, 'all'), per_variant))
+                    else:
+                        keys = (((tool, size), results), ((tool, 'all'), results), ((tool, cp), per_encoding),
+                                ((tool, lang), per_encoding))
+                        if cp in SINGLE_BYTE:
+                            keys += (((tool, 'lf', cp), per_variant), ((tool, 'lf', 'all'), per_variant))
+                    for key, table in keys:
                         cell = table.setdefault(key, [0, 0])
                         cell[0] += right
                         cell[1] += 1
@@ -146,6 +177,15 @@ def main():
     for key in [1251, 866, 20866, 21866, 28595, 10007, 65001, 1200, 'ru', 'uk', 'bg']:
         if ('tessaron', key) in per_encoding:
             print('%-10s %8.2f%% %8.2f%% %8.2f%% %8.2f%%' % (key, *[pct(per_encoding[(t, key)]) for t in tools]))
+    print()
+    print('Single-byte files by line end and prefix (lf = as above; cr = CR line ends; plus = "C++-" first)')
+    print('%-14s %9s %9s %9s %9s %6s' % ('form', *tools, 'files'))
+    for variant in VARIANTS:
+        for key in ['all', 1251, 866, 20866, 21866, 28595, 10007]:
+            if ('tessaron', variant, key) in per_variant:
+                print('%-14s %8.2f%% %8.2f%% %8.2f%% %8.2f%% %6d' % (
+                    '%s %s' % (variant, key), *[pct(per_variant[(t, variant, key)]) for t in tools],
+                    per_variant[('tessaron', variant, key)][1]))
 
 
 if __name__ == '__main__':

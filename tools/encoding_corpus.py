@@ -51,13 +51,9 @@ def man_page_text(path):
     return '\n'.join(lines)
 
 
-def man_corpus(folder):
-    texts = []
-    for root, _dirs, files in sorted(os.walk(folder)):
-        for name in sorted(files):
-            if name.endswith('.gz'):
-                texts.append(man_page_text(os.path.join(root, name)))
-    return '\n'.join(texts)
+def man_corpus_of(paths):
+    """The running text of the given manual pages, in the order given."""
+    return '\n'.join(man_page_text(p) for p in paths)
 
 
 def hunspell_words(dic_path):

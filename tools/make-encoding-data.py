@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
 """Regenerates data/MultiCode.ini and the letter-pair models data/<lang>.bigram.
 
-Training texts: the Russian and Ukrainian manual pages Debian ships (manpages-ru,
-manpages-uk) and the word lists of the Bulgarian, Belarusian, Serbian and Kazakh hunspell
-dictionaries. The detection lines (characteristic bytes of each code page) come from the
-letter frequencies of those texts in each code page; ScanLen, ScanCount and whether a group
-uses its model are chosen by measuring detection on held-out training text with the built
-tessaron-recode. Same packages, same output bytes.
+Training texts: the Russian and Ukrainian manual pages of Debian's manpages-ru and manpages-uk
+(only the pages of those packages, not those other packages put into the same folders) and the
+word lists of the Bulgarian, Belarusian, Serbian and Kazakh hunspell dictionaries. The detection
+lines (characteristic bytes of each code page) come from the letter frequencies of those texts
+in each code page; ScanLen, ScanCount and whether a group uses its model are chosen by measuring
+detection on held-out training text with the built tessaron-recode.
+
+The corpus is pinned below: each package's version and a SHA-256 of exactly what the script
+reads from it. The script installs the pinned versions when they are missing (apt-get, as root
+or through sudo; --no-install skips that) and stops when anything differs, so that the same
+sources give the shipped files byte for byte on any machine.
+--print-pins prints the pins of the installed packages (to renew them deliberately).
 
 Usage: tools/make-encoding-data.py --recode build/bin/tessaron-recode [--out data]
 """
 import argparse
+import gzip
+import hashlib
 import math
 import os
 import random
@@ -22,15 +30,25 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import encoding_corpus as ec  # noqa: E402
 
-PACKAGES = ['manpages-ru', 'manpages-uk', 'hunspell-bg', 'hunspell-be', 'hunspell-sr', 'hunspell-kk']
-
 LANGUAGES = {
-    'ru': dict(alphabet='абвгдеёжзийклмнопрстуфхцчшщъыьэюя', man='/usr/share/man/ru'),
-    'uk': dict(alphabet='абвгґдеєжзиіїйклмнопрстуфхцчшщьюя', man='/usr/share/man/uk'),
-    'be': dict(alphabet='абвгдеёжзійклмнопрстуўфхцчшыьэюя', dic='/usr/share/hunspell/be_BY.dic'),
-    'bg': dict(alphabet='абвгдежзийклмнопрстуфхцчшщъьюя', dic='/usr/share/hunspell/bg_BG.dic'),
-    'sr': dict(alphabet='абвгдђежзијклљмнњопрстћуфхцчџш', dic='/usr/share/hunspell/sr_RS.dic'),
-    'kk': dict(alphabet='аәбвгғдеёжзийкқлмнңоөпрстуұүфхһцчшщъыіьэюя', dic='/usr/share/hunspell/kk_KZ.dic'),
+    'ru': dict(alphabet='абвгдеёжзийклмнопрстуфхцчшщъыьэюя', package='manpages-ru', man='/usr/share/man/ru'),
+    'uk': dict(alphabet='абвгґдеєжзиіїйклмнопрстуфхцчшщьюя', package='manpages-uk', man='/usr/share/man/uk'),
+    'be': dict(alphabet='абвгдеёжзійклмнопрстуўфхцчшыьэюя', package='hunspell-be', dic='/usr/share/hunspell/be_BY.dic'),
+    'bg': dict(alphabet='абвгдежзийклмнопрстуфхцчшщъьюя', package='hunspell-bg', dic='/usr/share/hunspell/bg_BG.dic'),
+    'sr': dict(alphabet='абвгдђежзијклљмнњопрстћуфхцчџш', package='hunspell-sr', dic='/usr/share/hunspell/sr_RS.dic'),
+    'kk': dict(alphabet='аәбвгғдеёжзийкқлмнңоөпрстуұүфхһцчшщъыіьэюя', package='hunspell-kk',
+               dic='/usr/share/hunspell/kk_KZ.dic'),
+}
+
+# The pinned corpus: package -> (Debian version, number of files read, SHA-256 of their names
+# and uncompressed contents in reading order). Debian 12.
+PINS = {
+    'manpages-ru': ('4.18.1-1', 244, '99c4d4cc4721d2908141d0f5a6ea75fba48bc0c2c7186279ff853b25fd5c4bca'),
+    'manpages-uk': ('4.18.1-1', 228, '2771b01732762c9613e83658894c24e3efc3827eb2ddbe15b25a970c2f5b1ac9'),
+    'hunspell-be': ('0.53-3.1', 1, '73a395622ffb79835bb5312141fcf2ecd9b7578a90019bf55f6a4ee5827f7bc5'),
+    'hunspell-bg': ('1:7.5.0-1', 1, '4a4c7a56ded9e18468703a0384f13f93fdbf7ca38f7f0176908571c3c044fa27'),
+    'hunspell-sr': ('1:7.5.0-1', 1, 'a062d2a327a7987d4d2bc85eb40d228333d9eefc66be1d902cfe4e2c539c0b0e'),
+    'hunspell-kk': ('1.1-3', 1, '2e29363b8aa5f7e06f290344c1a8f422444e5dc97e04c409b6d73dbccf31a581'),
 }
 
 # Locale sections: language, locale ids, extra numbered code pages, and the code pages whose
@@ -48,23 +66,63 @@ CP_NAMES = [(20866, 'KOI8-R'), (21866, 'KOI8-U'), (28595, 'ISO-8859-5'), (28591,
             (28592, 'ISO-8859-2'), (28605, 'ISO-8859-15'), (10017, 'MAC-UA'), (20127, 'ASCII')]
 
 SCAN_COUNTS = [4, 8, 12, 16]
-SCAN_LENGTHS = [400, 1024, 4096, 8192]
+# Detection is given the first 4096 bytes of a file (the editor's first block, which
+# tessaron-recode reads too): a longer ScanLen would change nothing.
+SCAN_LENGTHS = [400, 1024, 4096]
 VALIDATION_SIZES = [64, 256, 1024, 4096]
 
 
+def installed_version(package):
+    r = subprocess.run(['dpkg-query', '-W', '-f=${Status}\t${Version}', package], stdout=subprocess.PIPE,
+                       stderr=subprocess.DEVNULL, text=True)
+    status, _tab, version = r.stdout.partition('\t')
+    return version if 'install ok installed' in status else None
+
+
 def ensure_packages():
-    missing = [p for p in PACKAGES
-               if subprocess.run(['dpkg-query', '-W', '-f=${Status}', p], stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL).stdout.decode().find('install ok installed') < 0]
+    missing = ['%s=%s' % (p, pin[0]) for p, pin in PINS.items() if installed_version(p) is None]
     if missing:
         sudo = [] if os.geteuid() == 0 else ['sudo']
         subprocess.run(sudo + ['apt-get', 'install', '-y', '-q', '--no-install-recommends'] + missing, check=True)
 
 
+def corpus_files(lang):
+    """The files the script reads for a language, in reading order: the manual pages the
+    language's package installs into its folder, or its dictionary."""
+    source = LANGUAGES[lang]
+    if 'dic' in source:
+        return [source['dic']]
+    r = subprocess.run(['dpkg-query', '-L', source['package']], stdout=subprocess.PIPE, check=True, text=True)
+    prefix = source['man'] + '/'
+    return sorted(p for p in r.stdout.splitlines() if p.startswith(prefix) and p.endswith('.gz') and os.path.isfile(p))
+
+
+def corpus_pin(lang):
+    files = corpus_files(lang)
+    digest = hashlib.sha256()
+    for path in files:
+        opener = gzip.open if path.endswith('.gz') else open
+        with opener(path, 'rb') as f:
+            data = f.read()
+        digest.update(path.encode() + b'\0' + str(len(data)).encode() + b'\0' + data)
+    return installed_version(LANGUAGES[lang]['package']), len(files), digest.hexdigest()
+
+
+def check_pins():
+    wrong = []
+    for lang, source in LANGUAGES.items():
+        got = corpus_pin(lang)
+        want = PINS[source['package']]
+        if got != want:
+            wrong.append('%s: pinned version %s, %d files, %s; found %s, %d files, %s'
+                         % (source['package'], want[0], want[1], want[2][:16], got[0], got[1], got[2][:16]))
+    return wrong
+
+
 def training_text(lang):
     source = LANGUAGES[lang]
     if 'man' in source:
-        return ec.man_corpus(source['man']), False
+        return ec.man_corpus_of(corpus_files(lang)), False
     words = ec.hunspell_words(source['dic'])
     return ' '.join(words), True
 
@@ -184,9 +242,19 @@ def main():
     parser.add_argument('--recode', required=True, help='the built tessaron-recode')
     parser.add_argument('--out', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data'))
     parser.add_argument('--no-install', action='store_true', help='do not install missing packages')
+    parser.add_argument('--print-pins', action='store_true', help='print the pins of the installed corpus and stop')
     args = parser.parse_args()
+    if args.print_pins:
+        for lang, source in LANGUAGES.items():
+            print("    '%s': ('%s', %d, '%s')," % ((source['package'],) + corpus_pin(lang)))
+        return 0
     if not args.no_install:
         ensure_packages()
+    wrong = check_pins()
+    if wrong:
+        print('The training corpus differs from the pinned one, so the output would too:\n  ' + '\n  '.join(wrong),
+              file=sys.stderr)
+        return 1
     recode = os.path.abspath(args.recode)
     work = tempfile.mkdtemp(prefix='tessaron-encoding-data-')
     env_locale = {'LC_ALL': 'ru_RU.UTF-8'}
@@ -231,6 +299,7 @@ def main():
             chosen.append((lcids, extra, lines, scan_len, scan_count, model))
 
         out = os.path.abspath(args.out)
+        os.makedirs(out, exist_ok=True)
         write_multicode(os.path.join(out, 'MultiCode.ini'), chosen)
         for lang in LANGUAGES:
             if any(c[5] == '%s.bigram' % lang for c in chosen):
@@ -242,4 +311,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    sys.exit(main())

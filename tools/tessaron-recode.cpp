@@ -27,8 +27,6 @@ using namespace tessaron::codepages;
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
-// The first block a detection reads (the editor's stream reads the same amount).
-constexpr qsizetype kDetectBlock = 64 * 1024;
 // Code page number printed for the UTF-16 rows.
 constexpr int kUtf16CodePage = 1200;
 
@@ -144,7 +142,7 @@ int runDetect(const Options& options)
     if (!prepareEngine(engine, options))
         return 1;
     int status = 0;
-    QByteArray buffer(kDetectBlock, Qt::Uninitialized);
+    QByteArray buffer(kDetectionSampleBytes, Qt::Uninitialized);
     for (const QString& file : options.files) {
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
         int error = 0;
@@ -312,7 +310,7 @@ int runConvert(const Options& options)
     }
     qsizetype skip = 0;
     if (detect) {
-        const int row = detectRow(engine, QByteArrayView(block.constData(), got));
+        const int row = detectRow(engine, QByteArrayView(block.constData(), std::min(got, kDetectionSampleBytes)));
         const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
         if (cp == kUnicodeBomCodePage) {
             from = kUtf16CodePage;
@@ -325,9 +323,20 @@ int runConvert(const Options& options)
             from = cp;
         }
     }
+    // A UTF-8 byte-order mark is not text, as in the editor: it is dropped, and written again
+    // only when the output is UTF-8 too.
+    bool writeUtf8Mark = false;
+    if (from == 65001 && startsWithUtf8Mark(QByteArrayView(block.constData(), got))) {
+        skip = 3;
+        writeUtf8Mark = to == 65001;
+    }
     Output output;
     if (!output.open(options.output))
         return 1;
+    if (writeUtf8Mark && !output.write(QByteArray("\xEF\xBB\xBF", 3))) {
+        output.cancel();
+        return 1;
+    }
     Transcoder transcoder(from, to);
     QByteArray out;
     out.reserve(kBlockSize * 3 + 16);

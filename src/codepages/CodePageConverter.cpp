@@ -8,6 +8,7 @@
 #include <unicode/uloc.h>
 
 #include <QHash>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -161,7 +162,30 @@ QString icuConverterName(int codePage)
     }
     if (codePage <= 0)
         return {};
-    return QStringLiteral("windows-%1").arg(codePage);
+    static std::mutex mutex;
+    static std::unordered_map<int, QString> found;
+    std::lock_guard lock(mutex);
+    if (auto it = found.find(codePage); it != found.end())
+        return it->second;
+    // ICU knows most Windows code pages as "windows-N"; some only by their IBM number, their
+    // "cpN" alias or their ISO name (28591 is ISO-8859-1, 28605 ISO-8859-15).
+    QStringList candidates{QStringLiteral("windows-%1").arg(codePage), QStringLiteral("ibm-%1").arg(codePage),
+                           QStringLiteral("cp%1").arg(codePage)};
+    if (codePage >= 28591 && codePage <= 28606)
+        candidates.append(QStringLiteral("ISO-8859-%1").arg(codePage - 28590));
+    QString name;
+    for (const QString& candidate : candidates) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open(candidate.toLatin1().constData(), &status);
+        if (conv)
+            ucnv_close(conv);
+        if (U_SUCCESS(status) && conv) {
+            name = candidate;
+            break;
+        }
+    }
+    found[codePage] = name;
+    return name;
 }
 
 bool isCodePageAvailable(int codePage)
@@ -171,7 +195,7 @@ bool isCodePageAvailable(int codePage)
 
 namespace {
 
-// ICU's own conversion, the reference the table walk must agree with.
+// ICU's own conversion (multi-byte code pages; the single-byte tables start from it).
 QString decodeWithIcu(int codePage, QByteArrayView bytes, qsizetype* undefinedBytes)
 {
     if (undefinedBytes)
@@ -231,6 +255,32 @@ QByteArray encodeWithIcu(int codePage, QStringView text, qsizetype* unencodable)
     return out;
 }
 
+// ICU's tables of the DOS and some other code pages come from IBM's data, which differs from the
+// Windows code page of the same number in a few bytes. These are the Windows mappings of those
+// bytes (kNoCharacter: Windows leaves the byte undefined). Besides, in every Windows single-byte
+// code page the control bytes 0x00-0x1F and 0x7F stand for the control characters of the same
+// value, where IBM's tables exchange 0x1A, 0x1C and 0x7F.
+struct ByteCorrection {
+    int codePage;
+    unsigned char byte;
+    char16_t character;
+};
+constexpr char16_t kNoCharacter = 0xFFFF;
+constexpr ByteCorrection kWindowsCorrections[] = {
+    // MICRO SIGN, where IBM has the Greek small letter mu.
+    {437, 0xE6, 0x00B5}, {860, 0xE6, 0x00B5}, {861, 0xE6, 0x00B5}, {862, 0xE6, 0x00B5},
+    {863, 0xE6, 0x00B5}, {865, 0xE6, 0x00B5},
+    // Windows maps the unassigned bytes of 720 to the C1 controls of the same value.
+    {720, 0x80, 0x0080}, {720, 0x81, 0x0081}, {720, 0x84, 0x0084}, {720, 0x86, 0x0086},
+    {720, 0x8D, 0x008D}, {720, 0x8E, 0x008E}, {720, 0x8F, 0x008F}, {720, 0x90, 0x0090},
+    {852, 0xAA, 0x00AC},
+    {864, 0x25, 0x066A}, {864, 0x9F, kNoCharacter}, {864, 0xD7, 0xFEC1}, {864, 0xD8, 0xFEC5},
+    {864, 0xF1, 0x0651},
+    {869, 0x88, 0x00B7}, {869, 0xEF, 0x0384},
+    // Microsoft's 10007 is Mac Cyrillic as it was before Apple put Ґ, ґ and € into it.
+    {10007, 0xA2, 0x00A2}, {10007, 0xB6, 0x2202}, {10007, 0xFF, 0x00A4},
+};
+
 std::unique_ptr<SingleByteTable> buildSingleByteTable(int codePage)
 {
     if (codePage == 65000 || codePage == 65001 || codePage <= 0)
@@ -242,19 +292,34 @@ std::unique_ptr<SingleByteTable> buildSingleByteTable(int codePage)
         && ucnv_getType(conv.get()) != UCNV_US_ASCII)
         return nullptr;
     auto table = std::make_unique<SingleByteTable>();
+    bool corrected[256]{};
     for (int b = 0; b < 256; ++b) {
         const char one = char(b);
         qsizetype undefined = 0;
         const QString text = decodeWithIcu(codePage, QByteArrayView(&one, 1), &undefined);
         table->defined[b] = undefined == 0 && text.size() == 1;
         table->toUnicode[b] = table->defined[b] ? char16_t(text.at(0).unicode()) : u'\uFFFD';
+        if (b < 0x20 || b == 0x7F) {
+            corrected[b] = !table->defined[b] || table->toUnicode[b] != char16_t(b);
+            table->defined[b] = true;
+            table->toUnicode[b] = char16_t(b);
+        }
+    }
+    for (const ByteCorrection& c : kWindowsCorrections) {
+        if (c.codePage != codePage)
+            continue;
+        corrected[c.byte] = true;
+        table->defined[c.byte] = c.character != kNoCharacter;
+        table->toUnicode[c.byte] = table->defined[c.byte] ? c.character : u'\uFFFD';
+    }
+    for (int b = 0; b < 256; ++b) {
         const QByteArray utf8 = QString(QChar(table->toUnicode[b])).toUtf8();
         table->utf8Length[b] = static_cast<unsigned char>(utf8.size());
         std::copy(utf8.begin(), utf8.end(), table->utf8[b]);
     }
+    // Each defined character encodes to its byte. Where two bytes share a character, the byte
+    // ICU gives back wins, else the lower one.
     table->fromUnicode.assign(65536, SingleByteTable::kUnmapped);
-    // The byte ICU gives back for each defined character (where two bytes share a character,
-    // ICU's choice wins).
     for (int b = 0; b < 256; ++b) {
         if (!table->defined[b])
             continue;
@@ -263,8 +328,10 @@ std::unique_ptr<SingleByteTable> buildSingleByteTable(int codePage)
             continue;
         qsizetype missing = 0;
         const QByteArray back = encodeWithIcu(codePage, QStringView(&u, 1), &missing);
-        if (missing == 0 && back.size() == 1)
-            table->fromUnicode[u] = static_cast<unsigned char>(back.at(0));
+        const int icuByte = missing == 0 && back.size() == 1 ? static_cast<unsigned char>(back.at(0)) : -1;
+        const bool icuAgrees = icuByte >= 0 && !corrected[icuByte] && table->defined[icuByte]
+            && table->toUnicode[icuByte] == u;
+        table->fromUnicode[u] = quint16(icuAgrees ? icuByte : b);
     }
     return table;
 }

@@ -12,7 +12,8 @@
 
 namespace tessaron::codepages {
 
-// The ICU converter name of a Windows code page ("windows-1251"); empty when unknown.
+// The name ICU opens a Windows code page by: the first of "windows-N", "ibm-N", "cpN" and the
+// ISO name (28591 → "ISO-8859-1") that ICU knows; empty when ICU has none.
 QString icuConverterName(int codePage);
 
 // The code pages the program knows, in the order the "installed code pages" list shows them
@@ -25,8 +26,11 @@ const std::vector<int>& installedCodePages();
 // A code page's description without its number ("(ANSI - Cyrillic)"); empty when unknown.
 QString codePageDescription(int codePage);
 
-// One byte = one character: the 256-entry tables of such a code page (nullptr for multi-byte
-// code pages and for ones ICU cannot open). Built once per code page, shared, thread-safe.
+// One byte = one character: the 256-entry tables of such a code page, mapping bytes as the
+// Windows code page of that number does (ICU's IBM-derived tables are corrected where they
+// differ). nullptr for multi-byte code pages and for ones ICU cannot open. Built once per code
+// page, shared, thread-safe. Every single-byte conversion (whole texts, blocks, transcoding)
+// goes through these tables.
 struct SingleByteTable {
     char16_t toUnicode[256];       // U+FFFD where the code page leaves the byte undefined
     bool defined[256];

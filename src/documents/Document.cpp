@@ -850,7 +850,8 @@ bool Document::InsertFile(const QString& path, int encodingRow)
             if (!bytes.value.startsWith("\xFF\xFE")) {
                 if (!enc_.DetectionPrepared)
                     enc_.PrepareDetection();
-                row = enc_.DetectEncoding(QByteArrayView(bytes.value).first(std::min<qsizetype>(bytes.value.size(), 4096)));
+                row = enc_.DetectEncoding(QByteArrayView(bytes.value).first(
+                    std::min<qsizetype>(bytes.value.size(), encoding::kDetectionSampleBytes)));
             }
         }
         const int asked = row;

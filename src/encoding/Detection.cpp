@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace tessaron::encoding {
@@ -209,6 +210,9 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
         }
     }
 
+    // UTF-7 is 7-bit: a byte of 0x80 or more anywhere in the sample rules it out.
+    const bool sevenBit = std::none_of(bytes, bytes + n, [](unsigned char c) { return c >= 0x80; });
+
     const int macRow = FindEncodingByKind(KindMac);
     bool crPending = macRow >= 0 && !EncodingTable[size_t(macRow)].Unavailable && !MacUnavailable;
     qint64 crSeen = 0, crZero = 0, blankSeen = 0, blankZero = 0;
@@ -248,7 +252,10 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
         if (c == 13) {
             if (crPending) {
                 crPending = false;
-                if (next != 10 && next != 0)
+                // A CR alone ends lines on a Macintosh. With a letter model, the letters may
+                // clearly say the text is in another code page (text from elsewhere with
+                // Macintosh line ends); detection then goes on without the test.
+                if (next != 10 && next != 0 && (!model_ || !modelClearlyPrefersOtherThan(sample.first(n), macRow)))
                     return macRow;
             }
             noteUtf16Unit(i, next, crSeen, crZero);
@@ -258,12 +265,12 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
             // Line feeds count with the CRs: files here end their lines with LF alone.
             noteUtf16Unit(i, next, crSeen, crZero);
         } else if (c == 43) {
-            if (next == '-')
+            if (sevenBit && next == '-')
                 return kUtf7Row;
             qsizetype j = i + 1;
             while (j < n && isAsciiAlnum(bytes[j]))
                 ++j;
-            if (at(j) == '-' && isWholeUtf16Run(bytes + i + 1, j - i - 1))
+            if (sevenBit && at(j) == '-' && isWholeUtf16Run(bytes + i + 1, j - i - 1))
                 return kUtf7Row;
             continue;  // the "+" itself is not counted
         }
@@ -284,6 +291,10 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
 
     if (crSeen == crZero && blankSeen == blankZero && (crSeen > 0 || blankSeen > 0))
         return kUnicodeRow;
+
+    // Nor may a detection line configured for the UTF-7 row make it win then.
+    if (!sevenBit)
+        CharacteristicBytes[size_t(kUtf7Row)][0] = 0;
 
     if (scanDosPlus_) {
         int dos = -1, dosPlus = -1;
@@ -313,38 +324,57 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
     return best;
 }
 
-int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
+std::vector<EncodingEngine::ModelScore> EncodingEngine::modelScores(QByteArrayView sample) const
 {
-    struct Candidate {
-        int row;
-        const codepages::SingleByteTable* table;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<ModelScore> scores;
     for (size_t row = 0; row < EncodingTable.size(); ++row) {
         const EncodingEntry& entry = EncodingTable[row];
         if (entry.ScanMode != 1 || entry.Unavailable || entry.Kind == KindDosPlus)
             continue;
         bool seen = false;
-        for (const auto& c : candidates)
-            seen = seen || EncodingTable[size_t(c.row)].CodePage == entry.CodePage;
+        for (const auto& s : scores)
+            seen = seen || EncodingTable[size_t(s.row)].CodePage == entry.CodePage;
         if (seen)
             continue;
-        if (const codepages::SingleByteTable* table = codepages::singleByteTable(entry.CodePage))
-            candidates.push_back({int(row), table});
+        if (const codepages::SingleByteTable* table = codepages::singleByteTable(entry.CodePage)) {
+            const BigramModel::Score s = model_->score(*table, sample);
+            scores.push_back({int(row), s.total, s.highBytes});
+        }
     }
-    if (candidates.size() < 2)
+    return scores;
+}
+
+bool EncodingEngine::modelClearlyPrefersOtherThan(QByteArrayView sample, int row) const
+{
+    const codepages::SingleByteTable* table = codepages::singleByteTable(EncodingTable[size_t(row)].CodePage);
+    if (!table)
+        return false;
+    const BigramModel::Score own = model_->score(*table, sample);
+    if (own.highBytes < kMinModelLetters)
+        return false;
+    for (const ModelScore& s : modelScores(sample)) {
+        if (EncodingTable[size_t(s.row)].CodePage != EncodingTable[size_t(row)].CodePage
+            && s.total >= own.total + kClearModelMargin)
+            return true;
+    }
+    return false;
+}
+
+int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
+{
+    const std::vector<ModelScore> scores = modelScores(sample);
+    if (scores.size() < 2)
         return countingWinner;
     // A counted row that is not single-byte (a configured UTF-8 line, say) keeps its result.
     if (countingWinner > 0 && !codepages::singleByteTable(EncodingTable[size_t(countingWinner)].CodePage))
         return countingWinner;
     int best = -1;
     qint64 bestScore = 0;
-    for (const Candidate& c : candidates) {
-        const BigramModel::Score s = model_->score(*c.table, sample);
+    for (const ModelScore& s : scores) {
         if (s.highBytes < kMinModelLetters)
             return countingWinner;
         if (best < 0 || s.total > bestScore) {
-            best = c.row;
+            best = s.row;
             bestScore = s.total;
         }
     }

@@ -19,6 +19,13 @@ namespace tessaron::encoding {
 // Unicode+BOM, anything else goes to DetectEncoding.
 int DetectFileEncoding(EncodingEngine& engine, QByteArrayView firstBlock);
 
+// Whether a file's first block starts with the UTF-8 byte-order mark, which is not text: a
+// UTF-8 load skips it and a UTF-8 save of the same document writes it again.
+inline bool startsWithUtf8Mark(QByteArrayView firstBlock)
+{
+    return firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+}
+
 // Loading: bytes of a file in one row's encoding → text, block by block (sequences cut by a
 // block's end wait for the next block). Unicode+BOM drops a leading FF FE. Not for RTF rows,
 // whose bytes go to the editor as they are.

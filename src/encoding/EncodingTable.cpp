@@ -305,6 +305,26 @@ void EncodingEngine::setCurrentEncoding(int row)
         CurrentCodePage = EncodingTable[size_t(row)].CodePage;
 }
 
+void EncodingEngine::SetTextCode(int row)
+{
+    setCurrentEncoding(row);
+    if (row >= 0 && size_t(row) < EncodingTable.size())
+        LastSetEncoding = row;
+}
+
+bool EncodingEngine::DetectionImpossible() const
+{
+    return CurrentLocaleIndex == -1 && ScanLocaleIndex == -1;
+}
+
+void EncodingEngine::ChooseUndetectedEncoding()
+{
+    if (CurrentEncoding != -1 || !DetectionImpossible())
+        return;
+    setCurrentEncoding(LastSetEncoding >= 0 && size_t(LastSetEncoding) < EncodingTable.size() ? LastSetEncoding
+                                                                                             : kSystemRow);
+}
+
 DosPlusFontAction EncodingEngine::ApplyDosPlusFont(const QString& currentFamily)
 {
     DosPlusFontAction action;

@@ -37,6 +37,11 @@ enum EncodingKind : qint32 {
     KindNumbered = 11,   // any other code page
 };
 
+// How many leading bytes of a file detection is given (the first block a load reads); the
+// editor's stream, the file insertion and tessaron-recode all read this much, so that they
+// detect alike. "ScanLen" may only lower it.
+inline constexpr qsizetype kDetectionSampleBytes = 4096;
+
 // Pseudo code pages of the fixed rows; never passed to a converter.
 constexpr qint32 kRtfCodePage = 1;
 constexpr qint32 kUnicodeCodePage = 4;
@@ -114,6 +119,14 @@ public:
     bool NeedsConversion() const;
     // Makes a row current (CurrentEncoding and CurrentCodePage); -1 = detect on the next load.
     void setCurrentEncoding(int row);
+    // The user's (or a group change's) choice of an encoding: makes the row current and
+    // remembers it as the last encoding set.
+    void SetTextCode(int row);
+    // The all-code-pages mode without a locale for detection.
+    bool DetectionImpossible() const;
+    // For a load that is to detect while detection is impossible: the row last set by
+    // SetTextCode (row 0 before any) becomes current. Does nothing otherwise.
+    void ChooseUndetectedEncoding();
     // The group's locale (the system locale in the all-code-pages mode).
     qint32 groupLocale() const;
     // The locale whose detection settings apply; 0 when none.
@@ -138,6 +151,8 @@ public:
     int CurrentEncoding = -1;
     qint32 CurrentCodePage = 0;
     int DefaultEncoding = 0;
+    // The row last made current by SetTextCode; 0 before any.
+    int LastSetEncoding = 0;
     bool MacUnavailable = false;
     quint8 GroupKeyboardLanguage = 0;
 
@@ -153,12 +168,26 @@ public:
     static constexpr qint32 kMaxScanCount = 1024;
     // Fewer letters than this leave the decision to byte counting even with a model.
     static constexpr int kMinModelLetters = 6;
+    // How much better (in the model's score, 100 × ln P) another code page must read than the
+    // MAC row's before CR line ends stop deciding for the MAC row: the cost of one byte that
+    // reads as no letter at all. Chosen on bench/detection_accuracy.py: of 1, 500, 1000 and
+    // 2000, the smallest that keeps every Mac Cyrillic file with CR line ends that the CR test
+    // alone got right.
+    static constexpr qint64 kClearModelMargin = 1000;
 
 private:
     QString multiCodeValue(const QString& section, const QString& key) const;
     void cutToFixedRows();
     void tableRebuilt();
     int chooseByModel(QByteArrayView sample, int countingWinner);
+    // The model's score of each single-byte row that takes part in counting (one per code page).
+    struct ModelScore {
+        int row;
+        qint64 total;
+        int highBytes;
+    };
+    std::vector<ModelScore> modelScores(QByteArrayView sample) const;
+    bool modelClearlyPrefersOtherThan(QByteArrayView sample, int row) const;
 
     MultiCodeLookup multiCode_;
     bool scanDosPlus_ = false;

@@ -153,7 +153,10 @@ bool IsInList(const QString& list, const QString& extension)
 {
     const QStringList items = list.split(QLatin1Char(';'));
     for (const QString& item : items) {
-        if (item.trimmed().compare(extension, Qt::CaseInsensitive) == 0)
+        // An empty item ("Mask=", a list ending in ";") stands for nothing, not for a file
+        // without an extension.
+        const QString trimmed = item.trimmed();
+        if (!trimmed.isEmpty() && trimmed.compare(extension, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

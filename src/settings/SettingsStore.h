@@ -84,7 +84,8 @@ int smallIntFromText(const QString& value);   // 16-bit, -1 when invalid
 qint32 longIntFromText(const QString& value); // 32-bit, -1 when invalid
 QString flagText(bool on);                    // "-1" or "0"
 
-// Whether `extension` is one of the ";"-separated items of `list`, ignoring case.
+// Whether `extension` is one of the ";"-separated items of `list`, ignoring case. Empty items
+// match nothing, so no list matches an empty extension.
 bool IsInList(const QString& list, const QString& extension);
 
 // The text without its trailing line breaks (CR LF or LF).

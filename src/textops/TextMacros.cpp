@@ -85,27 +85,15 @@ FileMacro parseFileMacro(QStringView rest)
     return macro;
 }
 
-// Splits into lines at CR LF and LF (at CR alone for Mac files); a final line break does not
-// start another line.
+// Splits a table file into rows at its line ends: CR alone for Mac files, otherwise CR LF, and
+// in a file without any CR LF (the usual text file here) LF. In a CR LF file a lone LF belongs
+// to its row. A final line break leaves an empty last row.
 QStringList splitFileLines(const QString& text, bool mac)
 {
-    QStringList lines;
-    if (mac) {
-        lines = text.split(QLatin1Char('\r'));
-    } else {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char('\n')) {
-                const qsizetype end = (i > start && text[i - 1] == QLatin1Char('\r')) ? i - 1 : i;
-                lines.append(text.mid(start, end - start));
-                start = i + 1;
-            }
-        }
-        lines.append(text.mid(start));
-    }
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    if (mac)
+        return text.split(QLatin1Char('\r'));
+    const bool crLfFile = text.contains(QLatin1String("\r\n"));
+    return text.split(crLfFile ? QStringLiteral("\r\n") : QStringLiteral("\n"));
 }
 
 // "1,3-5,7-" → the 1-based numbers it names among 1..count, in the list's order.

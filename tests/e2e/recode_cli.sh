@@ -32,6 +32,31 @@ cmp -s "$WORK/auto.txt" "$WORK/win.txt" || fail "auto DOS -> 1251 differs"
 "$R" convert -f auto -t utf-8 "$WORK/bom.txt" > "$WORK/unbom.txt" || fail "convert of UTF-16 failed"
 cmp -s "$WORK/unbom.txt" "$WORK/utf8.txt" || fail "UTF-16 with mark -> UTF-8 differs"
 
+# DOS control bytes stay what they are (a 0x1A end-of-file mark must survive recoding), and
+# code pages that ICU knows under other names are there.
+printf 'a\x1ab\x7fc\x1c' > "$WORK/ctl.txt"
+"$R" convert -f 866 -t 65001 "$WORK/ctl.txt" > "$WORK/ctl.out" || fail "866 -> UTF-8 failed"
+cmp -s "$WORK/ctl.out" "$WORK/ctl.txt" || fail "control bytes changed: $(xxd -p "$WORK/ctl.out")"
+for cp in 28591 860 863 864 865; do
+  "$R" convert -f "$cp" -t 65001 "$WORK/ctl.txt" > /dev/null || fail "code page $cp is missing"
+done
+[ "$(printf '\xe9' | "$R" convert -f 28591 -t 65001)" = "é" ] || fail "28591 does not decode"
+
+# A UTF-8 byte-order mark is not text: no "?" and no warning; written again only into UTF-8.
+{ printf '\xef\xbb\xbf'; cat "$WORK/utf8.txt"; } > "$WORK/mark8.txt"
+err=$("$R" convert -f auto -t 1251 -o "$WORK/mark8.win" "$WORK/mark8.txt" 2>&1) || fail "convert of UTF-8 with mark failed"
+[ -z "$err" ] || fail "warning for a UTF-8 mark: $err"
+cmp -s "$WORK/mark8.win" "$WORK/win.txt" || fail "UTF-8 with mark -> 1251 differs: $(head -c 8 "$WORK/mark8.win" | xxd -p)"
+"$R" convert -f auto -t 65001 -o "$WORK/mark8.utf8" "$WORK/mark8.txt" || fail "UTF-8 with mark -> UTF-8 failed"
+cmp -s "$WORK/mark8.utf8" "$WORK/mark8.txt" || fail "UTF-8 with mark -> UTF-8 lost the mark"
+
+# Detection examines the same first block as the editor's load: bytes past it never count,
+# even with a larger ScanLen.
+printf '[1049]\nScanLen=65536\n1251=1;224;238;232\n' > "$WORK/long.ini"
+{ head -c 5000 /dev/zero | tr '\0' 'a'; cat "$WORK/win.txt"; } > "$WORK/late.txt"
+line=$("$R" detect --group ru --multicode "$WORK/long.ini" "$WORK/late.txt") || fail "detect of late.txt failed"
+case "$(printf '%s' "$line" | cut -f2)" in System*) ;; *) fail "bytes past the first block counted: $line" ;; esac
+
 # Failures: status 1, one line on standard error, no output file left behind.
 expect_failure() {  # what-to-find-in-message command...
   local want=$1; shift

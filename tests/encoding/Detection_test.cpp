@@ -56,6 +56,10 @@ TEST(DetectEncoding, FixedPatternsAndCounting)
         {"plus minus", "5+-3 = 2", 2},
         {"UTF-7 Cyrillic run", "Hi +BBwEOARA- there", 2},
         {"phone number in a Russian text", "\xD2\xE5\xEB. +7-495-123-45-67, \xEC\xEE\xE1. +380-44-000 \xE0", 7},
+        // UTF-7 is 7-bit: one byte of 0x80 or more anywhere in the sample rules it out.
+        {"C++ in a CP1251 text", "C++-\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE8\xF1\xF2", 7},
+        {"plus minus, then a CP1251 letter", "5+-3 \xE0", 7},
+        {"UTF-7 run, then a CP1251 letter", "Hi +BBwEOARA- there \xE0\xE0", 7},
         {"plus run of letters without dash", "a+bc d", 0},
         {"box drawing in UTF-8 at the start, then a stray byte", "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 \xFF", 3},
         {"five two-byte letters with one lead byte", "\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xB0\xD0\xBF \xFF", 3},
@@ -83,6 +87,7 @@ TEST(DetectEncoding, FirstDecisivePatternInScanningOrderWins)
         int row;
     } cases[] = {
         {"UTF-7 before MAC", "a+-b\rc", 2},
+        {"no UTF-7 with a byte of 0x80 or more: MAC", "a+-b\rc\xE0", 10},
         {"MAC before UTF-7", "a\rb+-c", 10},
         {"MAC before the UTF-8 pattern", "x\ry\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xFF", 10},
         {"valid UTF-8 comes before MAC line ends", "\xD0\x9F\rx", 3},
@@ -116,6 +121,8 @@ TEST(DetectEncoding, DetectionLinesAndLimits)
         {"huge ScanLen and ScanCount are capped",
          {{"1049", "ScanLen", "99999999999"}, {"1049", "ScanCount", "2147483647"}, {"1049", "1251", "1;192"}}, "\xC0", 7},
         {"a configured fixed row counts too", {{"1049", "65001", "1;192"}}, "\xC0\xC0", 3},
+        {"a configured UTF-7 line cannot win over bytes of 0x80 or more", {{"1049", "65000", "1;192"}}, "\xC0\xC0", 0},
+        {"a configured UTF-7 line on 7-bit text", {{"1049", "65000", "1;97"}}, "aaa", 2},
         {"line for KOI8-R", {{"1049", "0", "20866"}, {"1049", "20866", "1;207;193"}}, "\xCF\xC1", 11},
     };
     for (const Case& c : cases) {

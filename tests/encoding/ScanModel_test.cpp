@@ -54,6 +54,60 @@ TEST(ScanModel, ShippedRussianModelPicksTheCodePage)
     }
 }
 
+// Samples on which counting the characteristic bytes alone goes wrong: only the letter pairs
+// find the code page.
+TEST(ScanModel, LetterPairsDecideWhereByteCountingFails)
+{
+    platform::ScriptedPlatform p;
+    auto model = engineWith(shippedMultiCode(), {kDataDir});
+    auto counting = engineWith(shippedMultiCode(QString()), {kDataDir});
+    const QString mixedCase = QStringLiteral("Москва. Вчера Пётр Иванович Сидоров прочитал нам длинное письмо о жизни.");
+    const QString capitals = QStringLiteral("ЭТО ТЕКСТ ЗАГЛАВНЫМИ БУКВАМИ: ВНИМАНИЕ, ПРОЧИТАЙТЕ ИНСТРУКЦИЮ.");
+    const QString lowerCase = QStringLiteral("Параметры командной строки описаны ниже.");
+    struct Case {
+        const char* name;
+        const QString& text;
+        int codePage;
+        int row;
+    } cases[] = {
+        {"mixed case in Mac Cyrillic", mixedCase, 10007, 10}, {"small letters in CP1251", lowerCase, 1251, 7},
+        {"capitals in CP1251", capitals, 1251, 7},             {"capitals in CP866", capitals, 866, 8},
+        {"capitals in KOI8-R", capitals, 20866, 11},           {"capitals in ISO-8859-5", capitals, 28595, 12},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = encode(c.codePage, c.text);
+        EXPECT_NE(counting->DetectEncoding(bytes), c.row) << c.name << ": counting alone must not find it";
+        EXPECT_EQ(model->DetectEncoding(bytes), c.row) << c.name;
+    }
+}
+
+// CR line ends alone name the MAC row only where the letters do not clearly read better in
+// another code page; without a model they still decide.
+TEST(ScanModel, MacLineEndsGiveWayToClearLetterStatistics)
+{
+    platform::ScriptedPlatform p;
+    auto model = engineWith(shippedMultiCode(), {kDataDir});
+    auto counting = engineWith(shippedMultiCode(QString()), {kDataDir});
+    const QString text = QStringLiteral("Москва. Вчера Пётр Иванович Сидоров\rпрочитал нам длинное письмо\rо жизни.\r");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int withModel;
+        int withoutModel;
+    } cases[] = {
+        {"CP1251 with CR line ends", encode(1251, text), 7, 10},
+        {"KOI8-R with CR line ends", encode(20866, text), 11, 10},
+        {"CP866 with CR line ends", encode(866, text), 8, 10},
+        {"Mac Cyrillic with CR line ends", encode(10007, text), 10, 10},
+        {"ASCII with CR line ends: no letters to go by", "first line\rsecond line\r", 10, 10},
+        {"two Cyrillic letters: too few to be clear", "ab\rcd \xE4\xE0\r", 10, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model->DetectEncoding(c.bytes), c.withModel) << c.name;
+        EXPECT_EQ(counting->DetectEncoding(c.bytes), c.withoutModel) << c.name;
+    }
+}
+
 TEST(ScanModel, FixedPatternsComeFirstAndShortSamplesAreCounted)
 {
     platform::ScriptedPlatform p;

@@ -148,6 +148,23 @@ TEST_F(ProfilesFixture, WithoutGroupsTheMainFileIsInForce)
     EXPECT_TRUE(f.readAll().contains("LastGroup=1")) << "LastGroup is written only while Groups is set";
 }
 
+TEST_F(ProfilesFixture, AnEmptyMaskOrMaskItemTakesNoFile)
+{
+    writeMain("[Setup]\nIsSaveBak=0\n[IniFiles]\nGroups=empty;trailing\n"
+              "empty.Item=No mask\nempty.File=empty.ini\nempty.Mask=\n"
+              "trailing.Item=Texts\ntrailing.File=text.ini\ntrailing.Mask=txt;\n");
+    ProfileSwitcher switcher(store, &host);
+    switcher.ChooseProfileAtStart(true, QString());
+    // README and Makefile have no extension: neither profile takes them.
+    EXPECT_FALSE(switcher.ChooseProfileForDocument(QString()));
+    EXPECT_EQ(switcher.activeProfile(), 0);
+    EXPECT_TRUE(switcher.ChooseProfileForDocument(QStringLiteral("txt")));
+    EXPECT_EQ(switcher.activeProfile(), 2);
+    EXPECT_TRUE(switcher.ChooseProfileForDocument(QString()));
+    EXPECT_EQ(switcher.activeProfile(), 0);
+    EXPECT_EQ(reloads, (std::vector<QString>{inFolder("text.ini"), mainPath}));
+}
+
 TEST_F(ProfilesFixture, OpeningDocumentsSwitchesByTypeAndBack)
 {
     writeMain(kProfiles);

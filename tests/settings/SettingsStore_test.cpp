@@ -136,6 +136,10 @@ TEST(ValueConventions, IsInListMatchesWholeItemsIgnoringCase)
     EXPECT_FALSE(IsInList(QStringLiteral("$"), QStringLiteral("txt")));
     EXPECT_TRUE(IsInList(QStringLiteral("$;txt;rtf"), QStringLiteral("Rtf")));
     EXPECT_FALSE(IsInList(QString(), QStringLiteral("txt")));
+    // An empty item is no item: it never matches a file without an extension.
+    for (const char* list : {"", ";", "txt;", ";txt", "txt; ;rtf", " "})
+        EXPECT_FALSE(IsInList(QString::fromLatin1(list), QString())) << "list '" << list << "'";
+    EXPECT_TRUE(IsInList(QStringLiteral("txt;"), QStringLiteral("TXT")));
 }
 
 // ---- List sections -------------------------------------------------------------------------------

@@ -92,6 +92,7 @@ protected:
         write("utf16.txt", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"Юг"), 4));
         write("macro.txt", "#cr#");
         write("mac.txt", "a=1\rb=2\r");
+        write("crlf-lf.txt", "a=1\nx\r\nb=2\r\n");
     }
     void write(const char* name, const QByteArray& bytes)
     {
@@ -136,10 +137,12 @@ const Case kCases[] = {
     {"table column 2", u"#file:table.txt<TABLE><SEP:=><COLUMNS:2>#", u"1;2"},
     {"table column 2 with line breaks", u"#file:table.txt<TABLE><SEP:=><COLUMNS:2><CR>#", u"1\r\n2"},
     {"table rows in list order", u"#file:rows.txt<TABLE><ROWS:3,1-2>#", u"c;a;b"},
-    {"table open range", u"#file:rows.txt<table><rows:2->#", u"b;c"},
+    {"table open range (an LF file; its final line break makes an empty last row)", u"#file:rows.txt<table><rows:2->#", u"b;c;"},
     {"table rows out of range", u"#file:rows.txt<TABLE><ROWS:7,0>#", u""},
-    {"table with every cell", u"#file:table.txt<TABLE><SEP:=>#", u"a;1;b;2"},
-    {"table of a Mac file", u"#file:mac.txt<TABLE><SEP:=><COLUMNS:1><CODE:MAC>#", u"a;b"},
+    {"table with every cell, the empty last row too", u"#file:table.txt<TABLE><SEP:=>#", u"a;1;b;2;"},
+    {"table rows keep the file's final line break", u"#file:table.txt<TABLE><SEP:=><CR>#", u"a=1\r\nb=2\r\n"},
+    {"a lone LF stays inside a row of a CR LF file", u"#file:crlf-lf.txt<TABLE><SEP:=><COLUMNS:2>#", u"1\nx;2"},
+    {"table of a Mac file", u"#file:mac.txt<TABLE><SEP:=><COLUMNS:1><CODE:MAC>#", u"a;b;"},
     {"section body without the break before the next header", u"#file:sections.ini<SECTION:one>#", u"x=1\r\ny=2"},
     {"section key", u"#file:sections.ini<SECTION:Two><PARAM:Z>#", u"3"},
     {"empty section name", u"[#file:sections.ini<SECTION:>#]", u"[]"},
@@ -168,7 +171,7 @@ TEST_F(TextMacros, MultiReplaceModes)
     {
         ScopedMacroModes modes(true, true);
         EXPECT_EQ(show(ExpandMacros(QStringLiteral("#cr#"), sources)), show(QStringLiteral("\r\n")));
-        EXPECT_EQ(ExpandMacros(QStringLiteral("#file:table.txt<TABLE><SEP:=><CR>#"), sources), QStringLiteral("a;1;b;2"));
+        EXPECT_EQ(ExpandMacros(QStringLiteral("#file:table.txt<TABLE><SEP:=><CR>#"), sources), QStringLiteral("a;1;b;2;"));
     }
     EXPECT_EQ(ExpandMacros(QStringLiteral("#cr#"), sources), QStringLiteral("\r"));
 }

@@ -396,7 +396,7 @@ private:
     bool mixedLineEnds_ = false;
     int64_t undefinedBytes_ = 0;
     int64_t unencodable_ = 0;
-    int blockSize_ = 4096;
+    int blockSize_ = int(encoding::kDetectionSampleBytes);
     int64_t streamTotal_ = 0;
 };
 

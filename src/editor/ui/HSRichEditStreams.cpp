@@ -7,6 +7,7 @@
 #include "codepages/BlockCodec.h"
 #include "codepages/CodePageConverter.h"
 #include "editor/ui/DocumentLoader.h"
+#include "encoding/DocumentCodec.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -103,9 +104,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
     }
 
-    const bool noDetection = enc.CurrentLocaleIndex == -1 && enc.ScanLocaleIndex == -1;
-    if (enc.CurrentEncoding == -1 && noDetection)
-        enc.setCurrentEncoding(enc.DefaultEncoding);
+    enc.ChooseUndetectedEncoding();
 
     auto* keys = platform::services().keys;
     QElapsedTimer sincePoll;
@@ -179,7 +178,7 @@ bool HSRichEdit::loadFileStream(const QString& path, int eType)
         }
         const int cp = decodingCodePage();
         utf8Bom_ = false;
-        if (cp == 65001 && firstBlock.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+        if (cp == 65001 && encoding::startsWithUtf8Mark(firstBlock)) {
             utf8Bom_ = true;
             firstBlock = firstBlock.sliced(3);
         }

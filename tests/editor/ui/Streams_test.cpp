@@ -205,6 +205,31 @@ TEST_F(StreamTest, DetectionAsksForAReloadWhenTheEncodingNeedsConversion)
     EXPECT_EQ(edit.Text(SF_TEXT), QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
+TEST_F(StreamTest, WithoutDetectionALoadTakesTheLastEncodingSet)
+{
+    // All code pages and no locale to detect with: detection is impossible.
+    enc.SelectAllCodePages();
+    enc.ScanLocaleIndex = -1;
+    const int dos = enc.FindEncodingByCodePage(866);
+    const int koi = enc.FindEncodingByCodePage(20866);
+    ASSERT_GT(dos, 0);
+    ASSERT_GT(koi, 0);
+    enc.DefaultEncoding = koi;  // the stored TextCode does not decide
+    const QString text = QString::fromUtf8("Привет, мир");
+    writeFile(path("dos.txt"), codepages::encode(866, text));
+
+    enc.setCurrentEncoding(-1);
+    ASSERT_TRUE(edit.LoadFromFile(path("dos.txt"), SF_TEXT));
+    EXPECT_EQ(enc.CurrentEncoding, encoding::kSystemRow) << "before any choice: row 0";
+
+    enc.SetTextCode(dos);
+    enc.setCurrentEncoding(-1);
+    ASSERT_TRUE(edit.LoadFromFile(path("dos.txt"), SF_TEXT));
+    EXPECT_FALSE(edit.ReloadFlag());
+    EXPECT_EQ(enc.CurrentEncoding, dos);
+    EXPECT_EQ(edit.TextInRange(0, -1), text);
+}
+
 TEST_F(StreamTest, FullyKnownLimitAndProgress)
 {
     struct Case {
