@@ -1,10 +1,13 @@
-// Opens a file in an editor window as the program does (encoding detected on the first block,
-// reloaded when it needs conversion), then measures in the process: typing at the end and at
-// the start, SetSelection to the middle + LineIndex, and saving back in the same encoding.
+// Opens a file in an editor window as the program does (the document's file loader detects the
+// encoding on the first block and feeds the editor control), then measures in the process:
+// typing at the end and at the start, SetSelection to the middle + LineIndex, and saving back in
+// the same encoding through the document's saver.
 // Usage: editor_open FILE [--wrap] [--save OUT] [--block BYTES] [--quit | --stay]
 // Prints "key value" lines; with --quit it exits once the window is idle after the load.
+#include "documents/TextFile.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
@@ -83,27 +86,33 @@ int main(int argc, char** argv)
     window.setCentralWidget(edit);
     window.resize(1000, 700);
     edit->SetViewMode(wrap ? 1 : 0);
+    documents::DocumentEditorAdapter adapter(*edit);
+    documents::TextLoadOptions options;
     const qsizetype blockAt = args.indexOf(QStringLiteral("--block"));
     if (blockAt > 0 && blockAt + 1 < args.size())
-        edit->SetStreamBlockSize(args[blockAt + 1].toInt());
+        options.blockSize = args[blockAt + 1].toInt();
+    options.progress = [edit](int64_t done, int64_t total) { edit->RaiseLoadStatus(done, total); };
     window.show();
 
     enc.setCurrentEncoding(-1);
     QElapsedTimer t;
     t.start();
-    bool ok = edit->LoadFromFile(file, editor::SF_TEXT);
-    if (ok && edit->ReloadFlag()) {
-        edit->ClearReloadFlag();
-        ok = edit->LoadFromFile(file, editor::SF_TEXT);
+    const documents::LoadedText loaded = documents::LoadTextFile(file, enc, adapter, options);
+    const bool ok = loaded.status.ok;
+    if (ok) {
+        enc.setCurrentEncoding(loaded.format.encodingRow);
+        adapter.ShowLoadedText(loaded.fileSize);
+    } else {
+        adapter.DropLoadedText();
     }
     const double loadSeconds = t.nsecsElapsed() / 1e9;
     drain();
     window.repaint();
     drain();
-    std::printf("load_ok %d\nencoding_row %d code_page %d\n", ok ? 1 : 0, enc.CurrentEncoding, enc.CurrentCodePage);
+    std::printf("load_ok %d\nencoding_row %d code_page %d\n", ok ? 1 : 0, enc.CurrentEncoding(), enc.CurrentCodePage());
     std::printf("load_seconds %.3f\nshown_seconds %.3f\n", loadSeconds, total.nsecsElapsed() / 1e9);
     std::printf("peak_rss_after_load_mb %.1f\n", peakRssKb() / 1024.0);
-    std::printf("message %s\n", qPrintable(edit->LastStreamMessage()));
+    std::printf("message %s\n", qPrintable(loaded.status.message));
     std::fflush(stdout);
     if (args.contains(QStringLiteral("--stay")))
         return app.exec();  // measured from outside, like a peer editor
@@ -156,7 +165,7 @@ int main(int argc, char** argv)
     if (!saveTo.isEmpty()) {
         QElapsedTimer s;
         s.start();
-        const bool saved = edit->SaveToFile(saveTo, editor::SF_TEXT);
+        const bool saved = documents::SaveTextFile(saveTo, adapter, enc, loaded.format).ok;
         std::printf("save_ok %d\nsave_seconds %.3f\n", saved ? 1 : 0, s.nsecsElapsed() / 1e9);
     }
     std::printf("peak_rss_mb %.1f\n", peakRssKb() / 1024.0);

@@ -7,8 +7,11 @@
 // measured line by line as before (no measuring pieces), for comparison.
 // Usage: wrap_cost_gui FILE [--whole] [--width PIXELS] [--only 1|2|3]   (needs a display or
 // QT_QPA_PLATFORM; --only runs one of the three measurements, for a profiler)
+#include "documents/TextFile.h"
+#include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
 #include "editor/ui/WrapLayout.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ui/QtServices.h"
 
@@ -62,12 +65,15 @@ bool load(editor::HSRichEdit& edit, const QString& file)
 {
     encoding::EncodingEngine& enc = encoding::Encodings();
     enc.setCurrentEncoding(-1);
-    bool ok = edit.LoadFromFile(file, editor::SF_TEXT);
-    if (ok && edit.ReloadFlag()) {
-        edit.ClearReloadFlag();
-        ok = edit.LoadFromFile(file, editor::SF_TEXT);
+    documents::DocumentEditorAdapter adapter(edit);
+    const documents::LoadedText loaded = documents::LoadTextFile(file, enc, adapter, documents::TextLoadOptions{});
+    if (!loaded.status.ok) {
+        adapter.DropLoadedText();
+        return false;
     }
-    return ok;
+    enc.setCurrentEncoding(loaded.format.encodingRow);
+    adapter.ShowLoadedText(loaded.fileSize);
+    return true;
 }
 
 // Styles every byte 0 and marks the text styled: the component shapes each line whole.

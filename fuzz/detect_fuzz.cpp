@@ -1,7 +1,7 @@
 // Fuzzes encoding detection: the sample, the detection settings of MultiCode.ini (lines,
 // ScanLen, ScanCount) and the letter-pair model file all come from the input.
 #include "encoding/BigramModel.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
 #include <QByteArray>
@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine.BuildBaseTable(QStringLiteral("1058"));
     if (mode & 8) {
         engine.SelectAllCodePages();
-        engine.ScanLocaleIndex = (mode & 16) ? -1 : 0;
+        engine.setScanLocaleIndex((mode & 16) ? -1 : 0);
     } else if (!engine.SelectLanguageGroup((mode & 16) ? 1 : 0)) {
         std::abort();
     }
     const int row = engine.DetectEncoding(sample);
-    if (row < 0 || size_t(row) >= engine.EncodingTable.size())
+    if (row < 0 || size_t(row) >= engine.EncodingTable().size())
         std::abort();  // detection always returns a row of the table
-    if (engine.EncodingTable[size_t(row)].Unavailable)
+    if (engine.EncodingTable()[size_t(row)].Unavailable)
         std::abort();  // never an unavailable row
 
     // The model parser takes any bytes without harm.

@@ -9,6 +9,8 @@ TESSARON_PACKAGES=(
   xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth
   xdg-utils shared-mime-info fonts-dejavu-core locales python3
   libgtest-dev libgmock-dev libbenchmark-dev
+  xclip
+  qt6-translations-l10n
 )
 
 tessaron_install_deps() {

@@ -3,7 +3,8 @@
 #include "codepages/BlockCodec.h"
 #include "codepages/CodePageConverter.h"
 #include "encoding/DocumentCodec.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
+#include "encoding/GarbleRepair.h"
 #include "encoding/Locales.h"
 #include "platform/AtomicFile.h"
 #include "platform/RealServices.h"
@@ -27,8 +28,6 @@ using namespace tessaron::codepages;
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
-// Code page number printed for the UTF-16 rows.
-constexpr int kUtf16CodePage = 1200;
 
 void fail(const QString& message)
 {
@@ -39,6 +38,9 @@ int usage(FILE* to)
 {
     std::fputs("Usage: tessaron-recode detect [--group LOCALE] [--multicode FILE] FILE...\n"
                "       tessaron-recode convert -f FROM -t TO [-o OUT] [--group LOCALE] [--multicode FILE] [FILE]\n"
+               "       tessaron-recode fix [--group LOCALE] [-f FROM] [-t TO] [-o OUT] [FILE]\n"
+               "fix repairs garbled text (UTF-8 read as CP1251 and the like): it writes the repaired text\n"
+               "(UTF-8 unless -t) and prints the readings it undid, or \"clean\", on standard error.\n"
                "Code pages are Windows numbers (1251, 866, 20866, 65001, 1200 for UTF-16LE) or names\n"
                "(KOI8-R, UTF-8, windows-1251, the labels of MultiCode.ini); -f auto detects.\n",
                to);
@@ -105,8 +107,8 @@ bool prepareEngine(EncodingEngine& engine, const Options& options)
     }
     engine.BuildBaseTable(lcid > 0 ? QString::number(lcid) : QString());
     int index = 0;
-    for (size_t i = 0; i < engine.LocaleList.size(); ++i) {
-        if (engine.LocaleList[i] == lcid)
+    for (size_t i = 0; i < engine.LocaleList().size(); ++i) {
+        if (engine.LocaleList()[i] == lcid)
             index = int(i);
     }
     if (!engine.SelectLanguageGroup(index)) {
@@ -124,12 +126,9 @@ int detectRow(EncodingEngine& engine, QByteArrayView firstBlock)
 
 QString codePageText(const EncodingEngine& engine, int row)
 {
-    const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-    if (cp == kRtfCodePage)
+    if (engine.EncodingTable()[size_t(row)].Kind == KindRtf)
         return QStringLiteral("rtf");
-    if (cp == kUnicodeCodePage || cp == kUnicodeBomCodePage)
-        return QString::number(kUtf16CodePage);
-    return QString::number(cp);
+    return QString::number(engine.fileCodePage(row));
 }
 
 int runDetect(const Options& options)
@@ -190,11 +189,11 @@ int parseCodePage(const QString& text, EncodingEngine& engine)
         || t.compare(QLatin1String("Unicode"), Qt::CaseInsensitive) == 0)
         return kUtf16CodePage;
     // Labels of the table (CP_Names and the built-in WIN, DOS, MAC of the group).
-    for (size_t row = kFirstGroupRow; row < engine.EncodingTable.size(); ++row) {
+    for (size_t row = kFirstGroupRow; row < engine.EncodingTable().size(); ++row) {
         QString label = engine.EncodingLabel(int(row), false);
         label = label.left(label.indexOf(QLatin1Char('(')));
-        if (label.compare(t, Qt::CaseInsensitive) == 0 && !engine.EncodingTable[row].Unavailable)
-            return engine.EncodingTable[row].CodePage;
+        if (label.compare(t, Qt::CaseInsensitive) == 0 && !engine.EncodingTable()[row].Unavailable)
+            return engine.EncodingTable()[row].CodePage;
     }
     // ICU's names and aliases.
     UErrorCode status = U_ZERO_ERROR;
@@ -267,6 +266,48 @@ private:
     QString path_;
 };
 
+// The input file, or the standard input for none or "-"; -1 after a message when it cannot be
+// opened. `name` is how messages name it.
+int openInput(const Options& options, QString* name)
+{
+    const QString input = options.files.isEmpty() ? QString() : options.files.first();
+    *name = QStringLiteral("the standard input");
+    if (input.isEmpty() || input == QLatin1String("-"))
+        return STDIN_FILENO;
+    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
+    *name = QStringLiteral("'%1'").arg(input);
+    return fd;
+}
+
+// The code pages of -f and -t: `detect` when -f is missing or "auto"; UTF-8 when -t is missing.
+// False, after a message, for a code page that is not known.
+bool parseCodePages(const Options& options, EncodingEngine& engine, bool* detect, int* from, int* to)
+{
+    *detect = options.from.isEmpty() || options.from.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
+    *from = *detect ? 0 : parseCodePage(options.from, engine);
+    *to = options.to.isEmpty() ? 65001 : parseCodePage(options.to, engine);
+    if (*from < 0) {
+        fail(QStringLiteral("unknown code page '%1'").arg(options.from));
+        return false;
+    }
+    if (*to < 0) {
+        fail(QStringLiteral("unknown code page '%1'").arg(options.to));
+        return false;
+    }
+    return true;
+}
+
+// The code page a detected row's bytes are decoded with; `skip` becomes the length of the
+// byte-order mark to pass over.
+int codePageOfRow(const EncodingEngine& engine, int row, qsizetype* skip)
+{
+    if (row == kUnicodeBomRow)
+        *skip = 2;  // the mark that chose the row is not text
+    return engine.fileCodePage(row);
+}
+
 int runConvert(const Options& options)
 {
     if (options.from.isEmpty() || options.to.isEmpty()) {
@@ -280,27 +321,14 @@ int runConvert(const Options& options)
     EncodingEngine engine;
     if (!prepareEngine(engine, options))
         return 1;
-    const bool detect = options.from.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0;
-    int from = detect ? 0 : parseCodePage(options.from, engine);
-    const int to = parseCodePage(options.to, engine);
-    if (from < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.from));
+    bool detect = false;
+    int from = 0, to = 0;
+    if (!parseCodePages(options, engine, &detect, &from, &to))
         return 1;
-    }
-    if (to < 0) {
-        fail(QStringLiteral("unknown code page '%1'").arg(options.to));
+    QString inputName;
+    const int fd = openInput(options, &inputName);
+    if (fd < 0)
         return 1;
-    }
-    const QString input = options.files.isEmpty() ? QString() : options.files.first();
-    int fd = STDIN_FILENO;
-    if (!input.isEmpty() && input != QLatin1String("-")) {
-        fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            fail(QStringLiteral("cannot read '%1': %2").arg(input, platform::systemErrorText(errno)));
-            return 1;
-        }
-    }
-    const QString inputName = fd == STDIN_FILENO ? QStringLiteral("the standard input") : QStringLiteral("'%1'").arg(input);
     QByteArray block(kBlockSize, Qt::Uninitialized);
     int error = 0;
     qsizetype got = readFully(fd, block.data(), block.size(), &error);
@@ -310,18 +338,8 @@ int runConvert(const Options& options)
     }
     qsizetype skip = 0;
     if (detect) {
-        const int row = detectRow(engine, QByteArrayView(block.constData(), std::min(got, kDetectionSampleBytes)));
-        const qint32 cp = engine.EncodingTable[size_t(row)].CodePage;
-        if (cp == kUnicodeBomCodePage) {
-            from = kUtf16CodePage;
-            skip = 2;
-        } else if (cp == kUnicodeCodePage) {
-            from = kUtf16CodePage;
-        } else if (cp == kRtfCodePage) {
-            from = engine.SystemAnsiCodePage;
-        } else {
-            from = cp;
-        }
+        from = codePageOfRow(engine, detectRow(engine, QByteArrayView(block.constData(), std::min(got, kDetectionSampleBytes))),
+                             &skip);
     }
     // A UTF-8 byte-order mark is not text, as in the editor: it is dropped, and written again
     // only when the output is UTF-8 too.
@@ -376,6 +394,115 @@ int runConvert(const Options& options)
     return 0;
 }
 
+// ---- fix: repair of garbled text ----
+
+// Input larger than this is refused: the whole text is held in memory several times.
+constexpr qsizetype kFixLimit = qsizetype(512) << 20;
+
+// Reads the whole input; false (after a message) on a read error or an input too large.
+bool readAll(int fd, const QString& inputName, QByteArray* out)
+{
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (;;) {
+        int error = 0;
+        const qsizetype got = readFully(fd, block.data(), block.size(), &error);
+        if (got < 0) {
+            fail(QStringLiteral("cannot read %1: %2").arg(inputName, platform::systemErrorText(error)));
+            return false;
+        }
+        out->append(block.constData(), got);
+        if (out->size() > kFixLimit) {
+            fail(QStringLiteral("%1 is larger than %2 MB; fix works on smaller files").arg(inputName).arg(kFixLimit >> 20));
+            return false;
+        }
+        if (got < block.size())
+            return true;
+    }
+}
+
+int runFix(const Options& options)
+{
+    if (options.files.size() > 1) {
+        fail(QStringLiteral("fix takes one input file"));
+        return 1;
+    }
+    EncodingEngine engine;
+    if (!prepareEngine(engine, options))
+        return 1;
+    bool detect = false;
+    int from = 0, to = 0;
+    if (!parseCodePages(options, engine, &detect, &from, &to))
+        return 1;
+    // The letter-pair models lie beside MultiCode.ini or in the data folders.
+    QStringList modelFolders;
+    const QString multiCodePath = options.multiCode.isEmpty() ? findMultiCodeFile() : options.multiCode;
+    if (!multiCodePath.isEmpty())
+        modelFolders.append(QFileInfo(multiCodePath).absolutePath());
+    if (auto* f = platform::services().folders)
+        modelFolders += f->dataFolders();
+    const GarbleRepairer repairer(garbleRepairPages(engine), loadPlausibilityScorer(modelFolders));
+    if (!repairer.scorer().hasModels()) {
+        fail(QStringLiteral("no letter-pair models (*.bigram) in %1").arg(modelFolders.join(QLatin1String(", "))));
+        return 1;
+    }
+
+    QString inputName;
+    const int fd = openInput(options, &inputName);
+    if (fd < 0)
+        return 1;
+    QByteArray bytes;
+    const bool read = readAll(fd, inputName, &bytes);
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    if (!read)
+        return 1;
+    qsizetype skip = 0;
+    if (detect) {
+        from = codePageOfRow(engine,
+                             detectRow(engine, QByteArrayView(bytes).first(std::min(bytes.size(), kDetectionSampleBytes))),
+                             &skip);
+    }
+    // A UTF-8 byte-order mark is kept only when the output is UTF-8 too, as convert does.
+    bool writeUtf8Mark = false;
+    if (from == 65001 && startsWithUtf8Mark(bytes)) {
+        skip = 3;
+        writeUtf8Mark = to == 65001;
+    }
+    qsizetype undefined = 0;
+    const QString text = decode(from, QByteArrayView(bytes).sliced(skip), &undefined);
+    bytes = QByteArray();
+    if (undefined > 0)
+        fail(QStringLiteral("warning: %1 byte(s) of the input are not defined in code page %2 and became U+FFFD")
+                 .arg(undefined).arg(from));
+
+    const GarbleRepairResult result = repairer.repair(text);
+    qsizetype unencodable = 0;
+    const QByteArray out = encode(to, result.outcome == GarbleOutcome::Repaired ? result.text : text, &unencodable);
+    Output output;
+    if (!output.open(options.output))
+        return 1;
+    if ((writeUtf8Mark && !output.write(QByteArray("\xEF\xBB\xBF", 3))) || !output.write(out)) {
+        output.cancel();
+        return 1;
+    }
+    if (!output.commit())
+        return 1;
+    if (unencodable > 0)
+        fail(QStringLiteral("warning: %1 character(s) have no byte in code page %2 and became '?'").arg(unencodable).arg(to));
+    QString verdict = QStringLiteral("clean");
+    if (result.outcome == GarbleOutcome::Repaired) {
+        verdict = describeGarbleChain(result.chain, QStringLiteral("%1 read as %2"), QStringLiteral(", then "));
+        if (result.keptLines > 0)
+            verdict += QStringLiteral(" (%1 of %2 lines repaired)").arg(result.repairedLines).arg(result.repairedLines + result.keptLines);
+    } else if (result.outcome == GarbleOutcome::NotUndoable) {
+        fail(QStringLiteral("warning: the text looks garbled (%1), but characters were lost on the way: "
+                            "it cannot be repaired exactly")
+                 .arg(describeGarbleChain(result.chain, QStringLiteral("%1 read as %2"), QStringLiteral(", then "))));
+    }
+    std::fprintf(stderr, "%s\n", verdict.toLocal8Bit().constData());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -388,7 +515,8 @@ int main(int argc, char** argv)
     const QString command = args.first();
     if (command == QLatin1String("--help") || command == QLatin1String("-h"))
         return usage(stdout);
-    if (command != QLatin1String("detect") && command != QLatin1String("convert")) {
+    const bool fix = command == QLatin1String("fix");
+    if (command != QLatin1String("detect") && command != QLatin1String("convert") && !fix) {
         fail(QStringLiteral("unknown command '%1'").arg(command));
         return usage(stderr);
     }
@@ -408,11 +536,11 @@ int main(int argc, char** argv)
             ok = value(&options.group);
         else if (a == QLatin1String("--multicode"))
             ok = value(&options.multiCode);
-        else if (command == QLatin1String("convert") && (a == QLatin1String("-f") || a == QLatin1String("--from")))
+        else if ((command == QLatin1String("convert") || fix) && (a == QLatin1String("-f") || a == QLatin1String("--from")))
             ok = value(&options.from);
-        else if (command == QLatin1String("convert") && (a == QLatin1String("-t") || a == QLatin1String("--to")))
+        else if ((command == QLatin1String("convert") || fix) && (a == QLatin1String("-t") || a == QLatin1String("--to")))
             ok = value(&options.to);
-        else if (command == QLatin1String("convert") && (a == QLatin1String("-o") || a == QLatin1String("--output")))
+        else if ((command == QLatin1String("convert") || fix) && (a == QLatin1String("-o") || a == QLatin1String("--output")))
             ok = value(&options.output);
         else if (a == QLatin1String("--")) {
             options.files += args.mid(i + 1);
@@ -425,5 +553,7 @@ int main(int argc, char** argv)
         if (!ok)
             return 1;
     }
+    if (fix)
+        return runFix(options);
     return command == QLatin1String("detect") ? runDetect(options) : runConvert(options);
 }

@@ -93,7 +93,8 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, const QString&
     // The switch and the path in one argument, as a file manager may pass them; a file of
     // that very name wins.
     const qsizetype blank = first.indexOf(QLatin1Char(' '));
-    if (blank > 0 && !QFileInfo::exists(absolutePath(first, currentFolder))) {
+    const bool existingFile = QFileInfo::exists(absolutePath(first, currentFolder));
+    if (blank > 0 && !existingFile) {
         if (const Switch* s = findSwitch(first.left(blank))) {
             if (!s->takesFile) {
                 request.kind = s->kind;
@@ -108,7 +109,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, const QString&
         }
     }
 
-    if (first.startsWith(QLatin1Char('-'))) {
+    if (first.startsWith(QLatin1Char('-')) && !existingFile) {
         request.kind = RequestKind::Invalid;
         return request;
     }

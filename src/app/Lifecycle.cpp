@@ -24,12 +24,6 @@ constexpr quint32 kUsLayout = 0x04090409;
 const QString kSetup = QStringLiteral("Setup");
 const QString kDefaultWebList = QStringLiteral("htm;html;shtm;shtml;mht;gif;jpg;jpeg;png;art;aiff;xbm;xml;eml");
 
-QString builtInMenuCaption(int index)
-{
-    static const char* const captions[] = {"Файл", "Правка", "Вид", "Окно"};
-    return QString::fromUtf8(captions[index - 17]);
-}
-
 // IsLoadEdit is on when absent or invalid.
 bool loadTextInEditMode()
 {
@@ -87,10 +81,8 @@ void Lifecycle::Load(const QString& executablePath, const QStringList& arguments
     const QString fileLng = store.ReadIniValueFrom(settingsFilePath_, kSetup, QStringLiteral("FileLng"));
     settings::LoadLanguage(fileLng);
 
-    auto caption = [](int index) {
-        const QString text = settings::GetMessage(u"Msg_0", index);
-        return text.isEmpty() ? builtInMenuCaption(index) : text;
-    };
+    // Items 17 to 20 of the first list (built in when the language file lacks them).
+    auto caption = [](int index) { return settings::GetMessage(u"Msg_0", index); };
     window_.setMainMenuCaptions(caption(17), caption(18), caption(19), caption(20));
 }
 
@@ -98,13 +90,17 @@ void Lifecycle::RestoreKeyboardLayout()
 {
     auto* layouts = platform::services().layouts;
     storedLayout_ = settings::ReadIniValue(kSetup, QStringLiteral("KbdLayout")).trimmed();
-    if (storedLayout_.isEmpty() || storedLayout_ == QLatin1String("0")) {
-        rememberLayout_ = false;
+    rememberLayout_ = !(storedLayout_.isEmpty() || storedLayout_ == QLatin1String("0"));
+    // The layout belongs to the whole desktop: it is set once, at start, never again when a
+    // profile is loaded while the user may be typing elsewhere.
+    if (layoutRestored_)
+        return;
+    layoutRestored_ = true;
+    if (!rememberLayout_) {
         if (layouts && startupLayout_)
             layouts->activate(startupLayout_);
         return;
     }
-    rememberLayout_ = true;
     bool ok = false;
     const qint64 id = storedLayout_.toLongLong(&ok);
     if (ok && id >= 1 && id <= 0xFFFFFFFFLL && layouts)
@@ -121,7 +117,7 @@ void Lifecycle::RememberKeyboardLayout()
         return;
     const QString text = QString::number(current);
     if (text != storedLayout_) {
-        settings::WriteIniValue(kSetup, QStringLiteral("KbdLayout"), text);
+        settings::SaveIniValue(kSetup, QStringLiteral("KbdLayout"), text);
         storedLayout_ = text;
     }
 }
@@ -148,7 +144,8 @@ void Lifecycle::FirstActivation()
     secondLayout_ = 0;
     if (services.layouts) {
         for (const auto& layout : services.layouts->installed()) {
-            if (layout.id && layout.id != kUsLayout) {
+            // us(dvorak) is still English: its language word is that of US.
+            if (layout.id && (layout.id & 0xFFFF) != (kUsLayout & 0xFFFF)) {
                 secondLayout_ = layout.id;
                 break;
             }
@@ -164,6 +161,17 @@ void Lifecycle::FirstActivation()
 
     applySettings();
 
+    // Printing and the report of the file list do not exist yet: say so and end with a failure
+    // status rather than close as if the work were done.
+    if (request_.kind == RequestKind::PrintFile || request_.kind == RequestKind::Report) {
+        const bool print = request_.kind == RequestKind::PrintFile;
+        settings::ShowError(settings::FormatMessage(
+            settings::GetFixedCaption(print ? u"PrintNotAvailable" : u"ReportNotAvailable"), request_.path));
+        closing_ = true;
+        window_.exitNow(1);
+        return;
+    }
+
     if (request_.kind == RequestKind::Invalid)
         settings::ShowError(settings::GetMessage(u"Msg_3", 4));
 
@@ -176,16 +184,6 @@ void Lifecycle::FirstActivation()
         feature->firstActivation();
 
     switch (request_.kind) {
-    case RequestKind::PrintFile:
-        if (!document_.historyEntry().isEmpty())
-            document_.print();
-        if (services.timers)
-            services.timers->yield();
-        window_.closeSoon();
-        break;
-    case RequestKind::Report:
-        document_.makeReport();
-        break;
     case RequestKind::PasteText:
     case RequestKind::PasteHtml:
         document_.pasteClipboard(request_.kind == RequestKind::PasteHtml);
@@ -282,17 +280,17 @@ void Lifecycle::closeSteps(bool reloading)
     if (settings::smallIntFromText(indexFilter) < 0)
         indexFilter = QStringLiteral("0");
     if (indexFilter != indexFilterRead_)
-        settings::WriteIniValue(kSetup, QStringLiteral("IndexFilter"), indexFilter);
+        settings::SaveIniValue(kSetup, QStringLiteral("IndexFilter"), indexFilter);
     indexFilterRead_ = indexFilter;
 
     const QString extension = document_.extension();
     const QString folder = document_.folder();
     if (extension != lastExtRead_) {
-        settings::WriteIniValue(kSetup, QStringLiteral("LastExt"), extension);
+        settings::SaveIniValue(kSetup, QStringLiteral("LastExt"), extension);
         lastExtRead_ = extension;
     }
     if (folder != lastDirRead_) {
-        settings::WriteIniValue(kSetup, QStringLiteral("LastDir"), folder);
+        settings::SaveIniValue(kSetup, QStringLiteral("LastDir"), folder);
         lastDirRead_ = folder;
     }
     RememberKeyboardLayout();
@@ -315,6 +313,10 @@ void Lifecycle::ReloadSettings(const QString& newActivePath)
     reloadInProgress_ = true;
     closeSteps(true);
     settings::Settings().setActivePath(newActivePath);
+    // What the close sequence compares against is the new profile's, not the old one's.
+    lastExtRead_ = settings::ReadIniValue(kSetup, QStringLiteral("LastExt"));
+    lastDirRead_ = settings::ReadIniValue(kSetup, QStringLiteral("LastDir"));
+    indexFilterRead_ = settings::ReadIniValue(kSetup, QStringLiteral("IndexFilter"));
     window_.placeWindow(displayScale_);
     applySettings();
     document_.reapplyMode();

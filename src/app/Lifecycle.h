@@ -69,6 +69,8 @@ public:
     quint32 secondKeyboardLayout() const { return secondLayout_; }
     bool rememberKeyboardLayout() const { return rememberLayout_; }
 
+    // Reads KbdLayout; the first call (at start) also makes the remembered layout, matched by
+    // layout and variant, the active one.
     void RestoreKeyboardLayout();
     void RememberKeyboardLayout();
 
@@ -93,6 +95,7 @@ private:
     quint32 startupLayout_ = 0;
     quint32 secondLayout_ = 0x04190419;
     bool rememberLayout_ = false;
+    bool layoutRestored_ = false;
     QString storedLayout_;
     QString lastExtRead_;
     QString lastDirRead_;

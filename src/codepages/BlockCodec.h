@@ -1,6 +1,7 @@
 // Block-wise conversion between a code page's bytes and text, for streams that arrive in pieces:
 // an incomplete UTF-8, UTF-7 or double-byte sequence at the end of a block waits for the next.
-// Used by the editor's streams (loading and saving) and by the recoding command.
+// Used by the document codec (file loading and saving), the editor's character-code display and
+// tessaron-recode.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // Conversion between text and the bytes of a Windows code page (numbered as on Windows:
 // 1251, 866, 20866, 65001, ...) over ICU converters. Used by the settings store, the
-// encoding table, the editor's streams and the recoding commands.
+// encoding table, the document codec, the text macros and the recoding commands.
 #pragma once
 
 #include <QByteArray>

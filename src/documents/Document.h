@@ -1,8 +1,9 @@
-// The window's document: opening a file into the editor (names, kind, encoding, detection and
-// reload), new documents, view and edit mode, the question about unsaved changes, saving with
-// the attribute guard, the backup and the check that no text changes silently, save as, the
-// selection commands, inserting a file, the caption and the mode label.
-// Owned by the main window; the start-up and close sequence reach it as its DocumentHost.
+// The window's document: opening a file into the editor (names, kind, encoding and detection
+// through the file loader), new documents, view and edit mode, the question about unsaved
+// changes, saving with the attribute guard, the backup and the check that no text changes
+// silently, save as, the caption and the mode label. The selection's files are its
+// SelectionFiles. Owned by the application (app/Application) over the editor adapter and the
+// main window's DocumentView; the start-up and close sequence reach it as its DocumentHost.
 #pragma once
 
 #include "documents/DocumentEditor.h"
@@ -10,6 +11,8 @@
 #include "documents/DocumentModes.h"
 #include "documents/DocumentNames.h"
 #include "documents/SaveRules.h"
+#include "documents/SelectionFiles.h"
+#include "documents/TextFile.h"
 
 #include <QString>
 #include <functional>
@@ -20,9 +23,6 @@ class EncodingEngine;
 }
 
 namespace tessaron::documents {
-
-// ConfirmDiscard's answers.
-enum DiscardChoice : int { DiscardCancel = 0, DiscardSaveFirst = 1, DiscardGoOn = 2 };
 
 class Document final : public DocumentHost {
 public:
@@ -42,6 +42,8 @@ public:
     // `encodingRow` -1 = automatic. `quiet`: no message for a missing file.
     bool OpenDocument(const QString& name, int encodingRow, bool quiet = false);
     bool FileOpen(const QString& name, int encodingRow);
+    // The open dialog's preview: the first block of the file only.
+    bool PreviewFile(const QString& name, int encodingRow);
     // Shift alone held: the file opens in a new window.
     bool FileOpenShift(const QString& name, int encodingRow);
     // Starts this program with "/edit" or "/list" and the path, no shell.
@@ -51,12 +53,16 @@ public:
     void NewCommand();
     // "Переоткрыть": the current file again in the current encoding.
     bool ReopenCommand();
+    // The current file again, decoded with encoding row `row` (-1: detected); false for a new
+    // document or when the load failed or was cancelled.
+    bool ReopenWithRow(int row);
     void SetMode(bool edit);
     // "Редактирование": toggles the mode.
     void ToggleMode();
-    int ConfirmDiscard();
     // Asks and saves when asked to; false when whatever asked must stop.
     bool SaveOrDiscard();
+    // The size of the blocks a load reads (tests make them small).
+    void setLoadBlockSize(int bytes);
 
     // ---- changes ----
     bool TextChange() const;
@@ -67,21 +73,18 @@ public:
     // ---- saving ----
     // "Сохранить": a new document goes to the save-as path chooser.
     bool SaveCommand();
-    bool SaveFile(const QString& path, int mode, bool fromDialog = false);
+    bool SaveFile(const QString& path, SaveMode mode, bool fromDialog = false);
     bool CheckAttributes(const QString& path);
     // What "Сохранить как ..." does with the name and encoding chosen in its dialog.
-    bool SaveAs(const QString& path, int encodingRow, int mode);
-    // Modes 1..3 without a selection: asks whether to use the whole text; false stops.
-    bool PrepareSelection();
-    // Inserts a file in place of the selection (encoding row -1 = detect, RTF row = raw RTF).
-    bool InsertFile(const QString& path, int encodingRow);
+    bool SaveAs(const QString& path, int encodingRow, SaveMode mode);
     bool saveRefused() const { return saveRefused_; }
     void clearSaveRefused() { saveRefused_ = false; }
-    // The file last used by the selection commands.
-    QString selectionFile() const;
-    void rememberSelectionFile(const QString& path);
-    int selectionEncoding() const { return selectionEncoding_; }
-    void setSelectionEncoding(int row) { selectionEncoding_ = row; }
+    // How the document's file is written: its line ends and UTF-8 mark (the row is the
+    // current encoding).
+    TextFileFormat fileFormat() const;
+
+    // ---- the selection's files ----
+    SelectionFiles& selectionFiles() { return selection_; }
 
     // ---- caption and label ----
     QString CaptionName() const;
@@ -96,6 +99,7 @@ public:
     QString folder() override { return state_.Folder; }
     QString historyEntry() override;
     bool ready() override { return state_.Ready; }
+    // The question about unsaved changes (Yes: save first, No: go on without, Cancel: stop).
     DiscardAnswer confirmDiscard() override;
     bool save() override { return SaveCommand(); }
     void deleteTemporaryCopies() override;
@@ -104,12 +108,14 @@ public:
     void pasteClipboard(bool html) override;
 
 private:
+    // Why the last OpenDocument failed.
+    enum class OpenFailure { None, Missing, Unreadable };
+
     bool loadText(int requestedRow);
+    void applyDosPlusFont();
     void applyKindAndWrap();
     bool confirmTextKept(const QString& path);
-    bool saveSelection(const QString& path, int mode);
     bool showPreviewCopy();
-    int currentRow() const;
     bool webShown() const;
 
     DocumentEditor& editor_;
@@ -118,14 +124,22 @@ private:
     WebViewHost* web_ = nullptr;
     DocumentState state_;
     ExtensionLists lists_;
+    SelectionFiles selection_;
     bool startupComplete_ = false;
     bool saveRefused_ = false;
+    bool previewing_ = false;
+    int loadBlockSize_ = 4096;
+    // Off while the file is read again in an encoding the user chose: a leading FF FE is text.
+    bool sniffMark_ = true;
+    QString loadNotice_;
+    bool wrapHeldForSize_ = false;  // the type wraps, the file is too large to open wrapped
+    // The file as loaded: its line ends and mark, and what a save must tell about.
+    TextFileFormat file_;
+    bool mixedLineEnds_ = false;
+    int64_t undefinedBytes_ = 0;
     bool mixedLineEndsTold_ = false;
     bool undefinedBytesTold_ = false;
-    QString selectionFile_;
-    int selectionEncoding_ = -1;
-    int lastOpenFailure_ = 0;  // 1 missing, 2 unreadable
-    bool wrapHeldForSize_ = false;  // the type wraps, the file is too large to open wrapped
+    OpenFailure lastOpenFailure_ = OpenFailure::None;
     std::vector<DocumentEvents*> subscribers_;
 };
 

@@ -1,32 +1,35 @@
 // What the document needs of the editor control and of the window around it, as small
 // interfaces: the window implements DocumentView, an adapter over the editor control
 // implements DocumentEditor (documents/ui/DocumentEditorAdapter), the web view implements
-// WebViewHost, the application's features implement DocumentEvents.
+// WebViewHost, the application's features implement DocumentEvents. The unit tests implement
+// DocumentEditor in memory.
 #pragma once
+
+#include "documents/TextFile.h"
+#include "editor/Rtf.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace tessaron::documents {
 
-// Stream formats (as the editor control numbers them).
-constexpr int kStreamText = 1;
-constexpr int kStreamRtf = 2;
-
-class DocumentEditor {
+// The editor's text as the document's files see it. As a TextSink it takes a load's text into a
+// new buffer that replaces the shown text only when the document shows it; as a TextSource it
+// gives the shown text to a save (UTF-8 with LF breaks, and with its formats for RTF).
+class DocumentEditor : public TextSink, public TextSource {
 public:
-    virtual ~DocumentEditor() = default;
-    // Loads the file into a separate buffer that replaces the shown text only on success.
-    virtual bool LoadFromFile(const QString& path, int format) = 0;
-    // Writes the whole text to the file in the current encoding, atomically.
-    virtual bool SaveToFile(const QString& path, int format) = 0;
-    // Why the last load or save failed (empty: nothing to tell).
-    virtual QString LastStreamMessage() const = 0;
-    virtual bool ReloadFlag() const = 0;
-    virtual void ClearReloadFlag() = 0;
-    virtual bool IsIncompleteLoad() const = 0;
-    virtual bool HadMixedLineEnds() const = 0;
-    virtual int64_t UndefinedBytesLoaded() const = 0;
+    // ---- the text of a load ----
+    // Shows the text the load just gave in place of the old one: the caret at the start, no
+    // undo history, unchanged. `fileSize` is the file's size in bytes.
+    virtual void ShowLoadedText(int64_t fileSize) = 0;
+    // Forgets the text of a load that failed; the shown text stays.
+    virtual void DropLoadedText() = 0;
+    // Shows a rich text (an RTF load) in place of the old one.
+    virtual void ShowRichText(const editor::RtfDocument& document, int64_t fileSize) = 0;
+    // Tells the progress of a load or a save (the editor's ProgressStatus event).
+    virtual void ReportProgress(int64_t done, int64_t total) = 0;
+
+    // ---- the text ----
     // The text with LF line breaks.
     virtual QString PlainText() = 0;
     virtual void SetPlainText(const QString& text) = 0;
@@ -41,15 +44,13 @@ public:
     virtual void EmptyUndoBuffer() = 0;
     virtual void BeginUndoAction() = 0;
     virtual void EndUndoAction() = 0;
+
+    // ---- the view ----
     virtual void SetReadOnly(bool readOnly) = 0;
     virtual void SetWrap(bool wrap) = 0;
     virtual void SetAutoURLDetect(bool on) = 0;
     virtual QString FontFamily() const = 0;
     virtual void SetFontFamily(const QString& family) = 0;
-    // New texts are written with LF line ends.
-    virtual void UseLfLineEnds() = 0;
-    // "\r\n", "\n" or "\r": the line end the loaded file used.
-    virtual QByteArray LineBreak() const = 0;
     virtual void Focus() = 0;
 };
 
@@ -80,6 +81,11 @@ public:
     virtual void extensionChosen(const QString& extension) { (void)extension; }
     // The document set the editor's wrapping for its type (opened, started or renamed).
     virtual void wrapApplied(bool wrapped) { (void)wrapped; }
+    // The document is about to write its text to `path`; false stops the save (the subscriber
+    // has said why or asked).
+    virtual bool maySaveOver(const QString& path) { (void)path; return true; }
+    // The document wrote its text to `path` and is now that file's.
+    virtual void fileSaved(const QString& path) { (void)path; }
 };
 
 // The browser view. Until it exists, a stand-in reports it unavailable and web types open

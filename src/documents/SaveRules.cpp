@@ -1,13 +1,17 @@
 #include "documents/SaveRules.h"
 
 #include "codepages/CodePageConverter.h"
+#include "documents/DocumentMessages.h"
+#include "documents/TextFile.h"
 #include "platform/AtomicFile.h"
+#include "settings/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,7 +140,45 @@ TextLossReport CheckTextForCodePage(const QString& text, int codePage)
     return r;
 }
 
-SelectionWrite SelectionBytes(const QString& text, int mode, int codePage, bool utf16, bool bom,
+TextLossReport CheckTextForCodePage(TextSource& text, int codePage)
+{
+    constexpr int64_t kBlock = 64 * 1024;
+    TextLossReport total;
+    qsizetype position = 0;  // of the block's start in the text
+    const int64_t length = text.textBytes();
+    for (int64_t p = 0; p < length;) {
+        int64_t e = std::min(p + kBlock, length);
+        // Blocks end on a character border.
+        const int64_t reach = std::min<int64_t>(e + 3, length);
+        const QByteArrayView ahead = text.textBytes(p, reach);
+        while (e < reach && (static_cast<unsigned char>(ahead[e - p]) & 0xC0) == 0x80)
+            ++e;
+        const QString block = QString::fromUtf8(text.textBytes(p, e));
+        const TextLossReport r = CheckTextForCodePage(block, codePage);
+        if (r.unencodable > 0 && total.unencodable == 0) {
+            total.firstUnencodable = r.firstUnencodable;
+            total.firstPosition = position + r.firstPosition;
+        }
+        total.unencodable += r.unencodable;
+        position += block.size();
+        p = e;
+    }
+    return total;
+}
+
+UnencodableAnswer AskAboutUnencodable(const QString& encoding, const TextLossReport& loss)
+{
+    const auto answer = settings::ShowMessage(messages::unencodable(encoding, loss.unencodable, loss.firstUnencodable),
+                                              settings::MessageIcon::Question, settings::MessageButtons::YesNoCancel,
+                                              settings::MessageAnswer::Cancel);
+    if (answer == settings::MessageAnswer::Yes)
+        return UnencodableAnswer::SaveAsUtf8;
+    if (answer == settings::MessageAnswer::No)
+        return UnencodableAnswer::SaveAsItIs;
+    return UnencodableAnswer::Cancel;
+}
+
+SelectionWrite SelectionBytes(const QString& text, SaveMode mode, int codePage, bool utf16, bool bom,
                               const QByteArray& lineBreak, const QByteArray& existing)
 {
     SelectionWrite w;

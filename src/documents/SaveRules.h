@@ -1,7 +1,7 @@
 // The file side of saving: the attribute guard's names, the backup copy, the check that a
-// text survives its code page unchanged, the bytes of the selection commands (save, append,
-// append on a new line) and the direct copy of a file to another name.
-// Called by the document controller (documents/Document) and its tests.
+// text survives its code page unchanged and the one question about it, the bytes of the
+// selection commands (save, append, append on a new line) and the direct copy of a file to
+// another name. Called by the document (documents/Document), its selection files and tests.
 #pragma once
 
 #include "platform/Platform.h"
@@ -12,6 +12,8 @@
 #include <QStringList>
 
 namespace tessaron::documents {
+
+class TextSource;
 
 // What to write: 0 the document, 1 the selection into a new or replaced file, 2 the selection
 // appended, 3 the selection appended on a new line.
@@ -46,19 +48,29 @@ struct TextLossReport {
 };
 // Checks a text against a real code page (not UTF-8, UTF-16 or the RTF pseudo code page).
 TextLossReport CheckTextForCodePage(const QString& text, int codePage);
+// The same over a save's whole text, block by block (no copy of the whole text).
+TextLossReport CheckTextForCodePage(TextSource& text, int codePage);
 
-// The bytes a selection command writes, and how: replace (mode 1) or append (2, 3).
+// What to do with characters the code page cannot hold.
+enum class UnencodableAnswer { SaveAsUtf8, SaveAsItIs, Cancel };
+// The question before such a save: how many, the first one, and the choice. `encoding` names
+// the code page in the text.
+UnencodableAnswer AskAboutUnencodable(const QString& encoding, const TextLossReport& loss);
+
+// The bytes a selection command writes, and how: replace (SaveSelection) or append
+// (AppendSelection, AppendSelectionOnNewLine).
 struct SelectionWrite {
     QByteArray bytes;
     bool replace = false;
 };
 // `text` is the selection with LF line breaks; `lineBreak` the break to write ("\r\n", "\n",
-// "\r"); `utf16` writes UTF-16LE (with `bom` FF FE in front in mode 1); otherwise the text is
-// encoded in `codePage`. Mode 3 puts a line break in front when the existing file is not empty.
-SelectionWrite SelectionBytes(const QString& text, int mode, int codePage, bool utf16, bool bom,
+// "\r"); `utf16` writes UTF-16LE (with `bom` FF FE in front for SaveSelection); otherwise the
+// text is encoded in `codePage`. AppendSelectionOnNewLine puts a line break in front when the
+// existing file is not empty.
+SelectionWrite SelectionBytes(const QString& text, SaveMode mode, int codePage, bool utf16, bool bom,
                               const QByteArray& lineBreak, const QByteArray& existing);
 
-// Writes a selection command's bytes to `path`: atomic replacement for mode 1, an atomic
+// Writes a selection command's bytes to `path`: atomic replacement for SaveSelection, an atomic
 // rewrite of old + new bytes for appends, so a failure never leaves half a line.
 Status WriteSelection(const QString& path, const SelectionWrite& write);
 

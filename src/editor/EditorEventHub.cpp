@@ -68,8 +68,8 @@ bool EditorEventHub::IsMenuKey(int keyCode, int shift)
     return anyOwner([=](EditorOwner& o) { return o.IsMenuKey(keyCode, shift); });
 }
 
-bool EditorEventHub::IsPreviewingFile() { return anyOwner([](EditorOwner& o) { return o.IsPreviewingFile(); }); }
 bool EditorEventHub::NoLinkDetection() { return anyOwner([](EditorOwner& o) { return o.NoLinkDetection(); }); }
+void EditorEventHub::Set_mUndoGroup(int mode) { toOwners([=](EditorOwner& o) { o.Set_mUndoGroup(mode); }); }
 
 // ---- EditorEvents ----
 

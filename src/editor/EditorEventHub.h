@@ -27,8 +27,8 @@ public:
     void Change_FontSize(int delta) override;
     void SetFocusCurAll() override;
     bool IsMenuKey(int keyCode, int shift) override;
-    bool IsPreviewingFile() override;
     bool NoLinkDetection() override;
+    void Set_mUndoGroup(int mode) override;
 
     // EditorEvents
     void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;

@@ -34,10 +34,11 @@ public:
     // Whether a menu item of the program is bound to the key (virtual-key code and the
     // Shift/Ctrl/Alt mask). The control never claims such a key for itself.
     virtual bool IsMenuKey(int keyCode, int shift) { (void)keyCode; (void)shift; return false; }
-    // Whether a file dialog is previewing a file now (a load then stops after its first block).
-    virtual bool IsPreviewingFile() { return false; }
     // The "NotHLinks" setting: links are not detected in loaded texts.
     virtual bool NoLinkDetection() { return false; }
+    // Set_mUndoGroup of the window's undo log: 1 opens a group, 2 joins the current one, 0
+    // closes it (a command of another feature brackets its changes with it).
+    virtual void Set_mUndoGroup(int mode) { (void)mode; }
 };
 
 // Events of the control, raised synchronously. By-reference arguments may be changed by the

@@ -1,7 +1,8 @@
 // Our RTF reader and writer for what a rich-edit control produces and reads: font table with
 // charsets, colour table, bold/italic/underline/strike, sizes, colours, paragraphs and their
 // alignment, \uN with \ucN, \'hh in the font's code page, links as HYPERLINK fields.
-// Called by the editor control's streams; no widgets, fuzzed by fuzz/rtf_reader_fuzz.
+// Called by the editor control (its memory streams and formats) and the document's file loader
+// and saver (documents/TextFile); no widgets, fuzzed by fuzz/rtf_reader_fuzz.
 #pragma once
 
 #include "editor/CharFormat.h"

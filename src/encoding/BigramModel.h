@@ -41,6 +41,23 @@ public:
 
     QString language() const { return language_; }
     int alphabetSize() const { return int(alphabet_.size()); }
+    const std::vector<char16_t>& alphabet() const { return alphabet_; }
+
+    // The pieces of the model for scorers of decoded text (the garbled-text repair): the class
+    // of a character (0 not in the alphabet, 1..N its letters; `upper` set for a capital) and
+    // 100 × ln P(next class | previous class).
+    int letterClass(char16_t c, bool* upper) const
+    {
+        const int k = classByChar_[c];
+        *upper = k < 0;
+        return k < 0 ? -k : k;
+    }
+    qint32 transition(int previous, int next) const
+    {
+        return logProb_[size_t(previous) * (alphabet_.size() + 1) + size_t(next)];
+    }
+    qint32 junkCost() const { return junkCost_; }
+    qint32 caseCost() const { return caseCost_; }
 
 private:
     // Class of a character: 0 not a letter, 1..N letters; kSymbol and kJunk outside.

@@ -1,8 +1,8 @@
-// Detection of a file's encoding from its first block: fixed byte patterns first, then the
-// characteristic bytes of each row (and, where configured, a letter-pair model).
+#include "encoding/Detection.h"
+
 #include "codepages/CodePageConverter.h"
 #include "encoding/BigramModel.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/Locales.h"
 #include "platform/Platform.h"
 
@@ -85,54 +85,73 @@ bool isWholeUtf16Run(const unsigned char* run, qsizetype length)
 
 }  // namespace
 
-void EncodingEngine::PrepareDetection()
+EncodingDetection::EncodingDetection(EncodingEngine& engine) : engine_(engine) {}
+EncodingDetection::~EncodingDetection() = default;
+
+void EncodingDetection::setModelFolders(const QStringList& folders)
 {
-    const qint32 locale = scanLocale();
-    if (CurrentLocaleIndex < 0 && (ScanLocaleIndex < 0 || locale == 0))
+    modelFolders_ = folders;
+    modelFoldersSet_ = true;
+    prepared_ = false;
+}
+
+void EncodingDetection::forget()
+{
+    prepared_ = false;
+    dosRow_ = -1;
+    model_.reset();
+    characteristicBytes_.clear();
+}
+
+void EncodingDetection::prepare()
+{
+    EncodingEngine& e = engine_;
+    const qint32 locale = e.scanLocale();
+    if (e.currentLocaleIndex_ < 0 && (e.scanLocaleIndex_ < 0 || locale == 0))
         return;  // no detection is possible
     const QString section = QString::number(locale);
-    if (CurrentLocaleIndex < 0 && FindEncodingByKind(KindDosPlus) < 0) {
+    if (e.currentLocaleIndex_ < 0 && e.FindEncodingByKind(KindDosPlus) < 0) {
         const int oem = LocaleNumber(locale, LocaleItem::DefaultOemCodePage);
         if (oem > 1) {
             int found = -1;
-            for (size_t row = 0; row < EncodingTable.size() && found < 0; ++row) {
-                if (EncodingTable[row].CodePage == oem)
+            for (size_t row = 0; row < e.table_.size() && found < 0; ++row) {
+                if (e.table_[row].CodePage == oem)
                     found = int(row);
             }
             if (found >= 0) {
-                EncodingTable.push_back({oem, KindDosPlus, 0, EncodingTable[size_t(found)].Unavailable});
-                EncodingTable[size_t(found)].Kind = KindDos;
-                DosRow = found;
+                e.table_.push_back({oem, KindDosPlus, 0, e.table_[size_t(found)].Unavailable});
+                e.table_[size_t(found)].Kind = KindDos;
+                dosRow_ = found;
             }
         }
     }
     auto readLimit = [&](const char* key, qint32 fallback, qint32 cap) {
-        const qint64 value = multiCodeNumber(multiCodeValue(section, QString::fromLatin1(key)));
+        const qint64 value = multiCodeNumber(e.multiCodeValue(section, QString::fromLatin1(key)));
         if (value < 1)
             return fallback;
         return qint32(std::min<qint64>(value, cap));
     };
-    ScanLength = readLimit("ScanLen", 400, kMaxScanLength);
-    ScanCountPerRow = readLimit("ScanCount", 4, kMaxScanCount);
-    CharacteristicBytes.assign(EncodingTable.size(), std::vector<qint32>(size_t(ScanCountPerRow) + 1, 0));
-    for (size_t row = 0; row < EncodingTable.size(); ++row) {
-        EncodingEntry& entry = EncodingTable[row];
+    scanLength_ = readLimit("ScanLen", 400, kMaxScanLength);
+    scanCountPerRow_ = readLimit("ScanCount", 4, kMaxScanCount);
+    characteristicBytes_.assign(e.table_.size(), std::vector<qint32>(size_t(scanCountPerRow_) + 1, 0));
+    for (size_t row = 0; row < e.table_.size(); ++row) {
+        EncodingEntry& entry = e.table_[row];
         if (entry.ScanMode == -1 || entry.Unavailable)
             continue;
         QString line;
         if (entry.Kind == KindDosPlus) {
-            line = multiCodeValue(section, QStringLiteral("DOSPL"));
+            line = e.multiCodeValue(section, QStringLiteral("DOSPL"));
             if (line.isEmpty())
                 line = kDefaultDosPlusLine;
         } else {
-            line = multiCodeValue(section, QString::number(entry.CodePage));
+            line = e.multiCodeValue(section, QString::number(entry.CodePage));
         }
         if (line.isEmpty())
             continue;
         // At most ScanCount + 1 parts; the last takes the rest of the line.
         QStringList parts;
         qsizetype start = 0;
-        while (parts.size() < ScanCountPerRow) {
+        while (parts.size() < scanCountPerRow_) {
             const qsizetype semicolon = line.indexOf(QLatin1Char(';'), start);
             if (semicolon < 0)
                 break;
@@ -145,15 +164,15 @@ void EncodingEngine::PrepareDetection()
             ? qint32(*mode) : -1;
         if (entry.ScanMode != 1)
             continue;
-        for (qsizetype k = 1; k < parts.size() && k <= ScanCountPerRow; ++k) {
+        for (qsizetype k = 1; k < parts.size() && k <= scanCountPerRow_; ++k) {
             const auto value = partNumber(parts.at(k));
             if (value && *value >= 1 && *value <= 255)
-                CharacteristicBytes[row][size_t(k)] = qint32(*value);
+                characteristicBytes_[row][size_t(k)] = qint32(*value);
         }
     }
     // The optional letter-pair model of the locale's language.
     model_.reset();
-    const QString modelName = multiCodeValue(section, QStringLiteral("ScanModel")).trimmed();
+    const QString modelName = e.multiCodeValue(section, QStringLiteral("ScanModel")).trimmed();
     if (!modelName.isEmpty() && !modelName.contains(QLatin1Char('/'))) {
         QStringList folders = modelFolders_;
         if (!modelFoldersSet_ && platform::services().folders)
@@ -168,26 +187,27 @@ void EncodingEngine::PrepareDetection()
             break;
         }
     }
-    DetectionPrepared = true;
+    prepared_ = true;
 }
 
-int EncodingEngine::DetectEncoding(QByteArrayView sample)
+int EncodingDetection::detect(QByteArrayView sample)
 {
-    if (EncodingTable.size() < size_t(kFirstGroupRow))
+    EncodingEngine& e = engine_;
+    if (e.table_.size() < size_t(kFirstGroupRow))
         return 0;
-    if (!DetectionPrepared)
-        PrepareDetection();
+    if (!prepared_)
+        prepare();
     const auto* bytes = reinterpret_cast<const unsigned char*>(sample.data());
     const qsizetype len = sample.size();
     if (len > 5 && qstrnicmp(sample.data(), "{\\rtf", 5) == 0)
         return kRtfRow;
-    if (CurrentLocaleIndex == -1 && (ScanLocaleIndex == -1 || !DetectionPrepared))
+    if (e.currentLocaleIndex_ == -1 && (e.scanLocaleIndex_ == -1 || !prepared_))
         return kSystemRow;
-    if (CharacteristicBytes.size() != EncodingTable.size())
-        CharacteristicBytes.resize(EncodingTable.size(), std::vector<qint32>(size_t(ScanCountPerRow) + 1, 0));
-    for (auto& line : CharacteristicBytes)
+    if (characteristicBytes_.size() != e.table_.size())
+        characteristicBytes_.resize(e.table_.size(), std::vector<qint32>(size_t(scanCountPerRow_) + 1, 0));
+    for (auto& line : characteristicBytes_)
         line[0] = 0;
-    const qsizetype n = std::min<qsizetype>(len, ScanLength);
+    const qsizetype n = std::min<qsizetype>(len, scanLength_);
     // The byte after the last examined position reads as zero.
     auto at = [&](qsizetype i) -> unsigned char { return i < n ? bytes[i] : 0; };
 
@@ -213,18 +233,18 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
     // UTF-7 is 7-bit: a byte of 0x80 or more anywhere in the sample rules it out.
     const bool sevenBit = std::none_of(bytes, bytes + n, [](unsigned char c) { return c >= 0x80; });
 
-    const int macRow = FindEncodingByKind(KindMac);
-    bool crPending = macRow >= 0 && !EncodingTable[size_t(macRow)].Unavailable && !MacUnavailable;
+    const int macRow = e.FindEncodingByKind(KindMac);
+    bool crPending = macRow >= 0 && !e.table_[size_t(macRow)].Unavailable && !e.macUnavailable_;
     qint64 crSeen = 0, crZero = 0, blankSeen = 0, blankZero = 0;
-    const size_t rows = EncodingTable.size();
+    const size_t rows = e.table_.size();
     std::vector<int> countingRows;
     for (size_t row = 0; row < rows; ++row) {
-        if (EncodingTable[row].ScanMode == 1 && !EncodingTable[row].Unavailable)
+        if (e.table_[row].ScanMode == 1 && !e.table_[row].Unavailable)
             countingRows.push_back(int(row));
     }
     auto count = [&](unsigned char c) {
         for (int row : countingRows) {
-            auto& line = CharacteristicBytes[size_t(row)];
+            auto& line = characteristicBytes_[size_t(row)];
             for (size_t k = 1; k < line.size(); ++k) {
                 if (line[k] == c) {
                     ++line[0];
@@ -294,28 +314,28 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
 
     // Nor may a detection line configured for the UTF-7 row make it win then.
     if (!sevenBit)
-        CharacteristicBytes[size_t(kUtf7Row)][0] = 0;
+        characteristicBytes_[size_t(kUtf7Row)][0] = 0;
 
     if (scanDosPlus_) {
         int dos = -1, dosPlus = -1;
-        if (CurrentLocaleIndex >= 0) {
-            dos = FindEncodingByKind(KindDos);
-            dosPlus = FindEncodingByKind(KindDosPlus);
-        } else if (DosRow >= 0) {
-            dos = DosRow;
-            dosPlus = FindEncodingByKind(KindDosPlus);
+        if (e.currentLocaleIndex_ >= 0) {
+            dos = e.FindEncodingByKind(KindDos);
+            dosPlus = e.FindEncodingByKind(KindDosPlus);
+        } else if (dosRow_ >= 0) {
+            dos = dosRow_;
+            dosPlus = e.FindEncodingByKind(KindDosPlus);
         }
         if (dos >= 0 && dosPlus >= 0) {
-            CharacteristicBytes[size_t(dosPlus)][0] += CharacteristicBytes[size_t(dos)][0];
-            CharacteristicBytes[size_t(dos)][0] = 0;
+            characteristicBytes_[size_t(dosPlus)][0] += characteristicBytes_[size_t(dos)][0];
+            characteristicBytes_[size_t(dos)][0] = 0;
         }
     }
 
     int best = kSystemRow;
     qint32 bestCount = 0;
     for (size_t row = 0; row < rows; ++row) {
-        if (CharacteristicBytes[row][0] > bestCount) {
-            bestCount = CharacteristicBytes[row][0];
+        if (characteristicBytes_[row][0] > bestCount) {
+            bestCount = characteristicBytes_[row][0];
             best = int(row);
         }
     }
@@ -324,16 +344,17 @@ int EncodingEngine::DetectEncoding(QByteArrayView sample)
     return best;
 }
 
-std::vector<EncodingEngine::ModelScore> EncodingEngine::modelScores(QByteArrayView sample) const
+std::vector<EncodingDetection::ModelScore> EncodingDetection::modelScores(QByteArrayView sample) const
 {
+    const EncodingEngine& e = engine_;
     std::vector<ModelScore> scores;
-    for (size_t row = 0; row < EncodingTable.size(); ++row) {
-        const EncodingEntry& entry = EncodingTable[row];
+    for (size_t row = 0; row < e.table_.size(); ++row) {
+        const EncodingEntry& entry = e.table_[row];
         if (entry.ScanMode != 1 || entry.Unavailable || entry.Kind == KindDosPlus)
             continue;
         bool seen = false;
         for (const auto& s : scores)
-            seen = seen || EncodingTable[size_t(s.row)].CodePage == entry.CodePage;
+            seen = seen || e.table_[size_t(s.row)].CodePage == entry.CodePage;
         if (seen)
             continue;
         if (const codepages::SingleByteTable* table = codepages::singleByteTable(entry.CodePage)) {
@@ -344,29 +365,31 @@ std::vector<EncodingEngine::ModelScore> EncodingEngine::modelScores(QByteArrayVi
     return scores;
 }
 
-bool EncodingEngine::modelClearlyPrefersOtherThan(QByteArrayView sample, int row) const
+bool EncodingDetection::modelClearlyPrefersOtherThan(QByteArrayView sample, int row) const
 {
-    const codepages::SingleByteTable* table = codepages::singleByteTable(EncodingTable[size_t(row)].CodePage);
+    const EncodingEngine& e = engine_;
+    const codepages::SingleByteTable* table = codepages::singleByteTable(e.table_[size_t(row)].CodePage);
     if (!table)
         return false;
     const BigramModel::Score own = model_->score(*table, sample);
     if (own.highBytes < kMinModelLetters)
         return false;
     for (const ModelScore& s : modelScores(sample)) {
-        if (EncodingTable[size_t(s.row)].CodePage != EncodingTable[size_t(row)].CodePage
+        if (e.table_[size_t(s.row)].CodePage != e.table_[size_t(row)].CodePage
             && s.total >= own.total + kClearModelMargin)
             return true;
     }
     return false;
 }
 
-int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
+int EncodingDetection::chooseByModel(QByteArrayView sample, int countingWinner)
 {
+    const EncodingEngine& e = engine_;
     const std::vector<ModelScore> scores = modelScores(sample);
     if (scores.size() < 2)
         return countingWinner;
     // A counted row that is not single-byte (a configured UTF-8 line, say) keeps its result.
-    if (countingWinner > 0 && !codepages::singleByteTable(EncodingTable[size_t(countingWinner)].CodePage))
+    if (countingWinner > 0 && !codepages::singleByteTable(e.table_[size_t(countingWinner)].CodePage))
         return countingWinner;
     int best = -1;
     qint64 bestScore = 0;
@@ -378,11 +401,11 @@ int EncodingEngine::chooseByModel(QByteArrayView sample, int countingWinner)
             bestScore = s.total;
         }
     }
-    const qint32 chosenCodePage = EncodingTable[size_t(best)].CodePage;
-    if (countingWinner > 0 && EncodingTable[size_t(countingWinner)].CodePage == chosenCodePage)
+    const qint32 chosenCodePage = e.table_[size_t(best)].CodePage;
+    if (countingWinner > 0 && e.table_[size_t(countingWinner)].CodePage == chosenCodePage)
         return countingWinner;  // keeps DOS+ where the pseudographics decided it
-    if (scanDosPlus_ && EncodingTable[size_t(best)].Kind == KindDos) {
-        const int dosPlus = FindEncodingByKind(KindDosPlus);
+    if (scanDosPlus_ && e.table_[size_t(best)].Kind == KindDos) {
+        const int dosPlus = e.FindEncodingByKind(KindDosPlus);
         if (dosPlus >= 0)
             return dosPlus;
     }

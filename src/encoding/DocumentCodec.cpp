@@ -1,83 +1,80 @@
 #include "encoding/DocumentCodec.h"
 
+#include "encoding/EncodingEngine.h"
+
 namespace tessaron::encoding {
 
 namespace {
 
-constexpr int kUtf16 = 1200;
-
-int fileCodePage(const EncodingEntry& row, qint32 systemAnsi)
-{
-    if (row.Kind == KindUnicode || row.Kind == KindUnicodeBom)
-        return kUtf16;
-    if (row.Kind == KindSystem)
-        return systemAnsi;
-    return row.CodePage;
-}
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
 int DetectFileEncoding(EncodingEngine& engine, QByteArrayView firstBlock)
 {
-    if (firstBlock.startsWith("\xFF\xFE"))
+    if (firstBlock.startsWith(kUtf16Mark))
         return kUnicodeBomRow;
     return engine.DetectEncoding(firstBlock);
 }
 
-int DocumentDecoder::codePageFor(const EncodingEntry& row, qint32 systemAnsi)
-{
-    return fileCodePage(row, systemAnsi);
-}
-
 DocumentDecoder::DocumentDecoder(const EncodingEntry& row, qint32 systemAnsi)
-    : skipMark_(row.Kind == KindUnicodeBom), decoder_(codePageFor(row, systemAnsi))
+    : codePage_(FileCodePage(row, systemAnsi)), transcoder_(codePage_, 65001)
 {
+    if (row.Kind == KindUnicodeBom)
+        markLength_ = 2;
+    else if (codePage_ == 65001)
+        markLength_ = 3;
 }
 
-QString DocumentDecoder::decode(QByteArrayView block, bool last)
+void DocumentDecoder::decode(QByteArrayView block, bool last, QByteArray& utf8)
 {
-    if (!skipMark_ || !atStart_)
-        return decoder_.decode(block, last);
-    heldStart_.append(block.data(), block.size());
-    if (heldStart_.size() < 2 && !last)
-        return {};
-    atStart_ = false;
-    const QByteArray start = std::move(heldStart_);
-    heldStart_.clear();
-    const QByteArrayView body = start.startsWith("\xFF\xFE") ? QByteArrayView(start).sliced(2) : QByteArrayView(start);
-    return decoder_.decode(body, last);
-}
-
-DocumentEncoder::DocumentEncoder(const EncodingEntry& row, qint32 systemAnsi)
-    : writeMark_(row.Kind == KindUnicodeBom), macLineEnds_(row.Kind == KindMac), encoder_(fileCodePage(row, systemAnsi))
-{
-}
-
-QByteArray DocumentEncoder::encode(QStringView block, bool last)
-{
-    QByteArray out;
-    if (writeMark_) {
-        out = "\xFF\xFE";
-        writeMark_ = false;
-    }
-    if (!macLineEnds_) {
-        out += encoder_.encode(block, last);
-        return out;
-    }
-    QString text;
-    text.reserve(block.size());
-    for (QChar c : block) {
-        if (c == QLatin1Char('\n')) {
-            if (!afterCr_)
-                text.append(QLatin1Char('\r'));  // a lone LF ends the line too
-            afterCr_ = false;
-            continue;
+    if (atStart_ && markLength_ > 0) {
+        // Hold the first bytes until it is known whether they are the mark.
+        heldStart_.append(block.data(), block.size());
+        if (heldStart_.size() < markLength_ && !last)
+            return;
+        atStart_ = false;
+        const QByteArray start = std::move(heldStart_);
+        heldStart_ = QByteArray();
+        QByteArrayView body(start);
+        if (markLength_ == 2 && body.startsWith(kUtf16Mark)) {
+            body = body.sliced(2);
+        } else if (markLength_ == 3 && body.startsWith(kUtf8Mark)) {
+            body = body.sliced(3);
+            utf8Mark_ = true;
         }
-        afterCr_ = c == QLatin1Char('\r');
-        text.append(c);
+        utf8_.resize(0);
+        transcoder_.convert(body, last, utf8_);
+        lineEnds_.convert(utf8_, last, utf8);
+        return;
     }
-    out += encoder_.encode(text, last);
-    return out;
+    atStart_ = false;
+    utf8_.resize(0);  // scratch: keeps its room
+    transcoder_.convert(block, last, utf8_);
+    lineEnds_.convert(utf8_, last, utf8);
+}
+
+DocumentEncoder::DocumentEncoder(const EncodingEntry& row, qint32 systemAnsi, LineEndKind lineEnds, bool utf8Mark)
+    : codePage_(FileCodePage(row, systemAnsi)),
+      lineEnds_(row.Kind == KindMac ? LineEndKind::Cr : lineEnds),
+      transcoder_(65001, codePage_)
+{
+    if (row.Kind == KindUnicodeBom)
+        mark_ = QByteArray(kUtf16Mark, 2);
+    else if (utf8Mark && codePage_ == 65001)
+        mark_ = QByteArray(kUtf8Mark, 3);
+}
+
+void DocumentEncoder::encode(QByteArrayView utf8, bool last, QByteArray& out)
+{
+    if (!mark_.isEmpty()) {
+        out.append(mark_);
+        mark_.clear();
+    }
+    withBreaks_.resize(0);
+    writeLineEnds(utf8, lineEnds_, withBreaks_);
+    transcoder_.convert(withBreaks_, last, out);
 }
 
 }  // namespace tessaron::encoding

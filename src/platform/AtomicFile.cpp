@@ -15,9 +15,11 @@ namespace tessaron::platform {
 
 namespace {
 
-Status failure(const QString& what, const QString& path, int err)
+// The system's reason alone, in the user's language: the caller's own sentence names the file
+// and the operation (an English sentence of ours would stand inside a translated message).
+Status failure(int err)
 {
-    return Status::failure(QStringLiteral("%1 '%2': %3").arg(what, path, systemErrorText(err)));
+    return Status::failure(systemErrorText(err));
 }
 
 bool writeAll(int fd, const char* data, qsizetype size, int* err)
@@ -82,13 +84,13 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
-        return failure(QStringLiteral("Cannot write"), target, EISDIR);
+        return failure(EISDIR);
 
     QByteArray tempName = QFile::encodeName(
         QDir(folder).filePath(QStringLiteral(".%1.tessaron-XXXXXX").arg(targetInfo.fileName())));
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
-        return failure(QStringLiteral("Cannot create a temporary file in"), folder, errno);
+        return failure(errno);
 
     int err = 0;
     bool ok = writeAll(fd, bytes.constData(), bytes.size(), &err);
@@ -125,7 +127,7 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     }
     if (!ok) {
         ::unlink(tempName.constData());
-        return failure(QStringLiteral("Cannot write"), target, err);
+        return failure(err);
     }
     const int dirFd = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -140,7 +142,7 @@ Status appendToFile(const QString& path, const QByteArray& bytes)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return failure(QStringLiteral("Cannot open"), path, errno);
+        return failure(errno);
     int err = 0;
     bool ok = writeAll(fd, bytes.constData(), bytes.size(), &err);
     if (ok && ::fsync(fd) != 0) {
@@ -152,7 +154,7 @@ Status appendToFile(const QString& path, const QByteArray& bytes)
         ok = false;
     }
     if (!ok)
-        return failure(QStringLiteral("Cannot write"), path, err);
+        return failure(err);
     return Status::success();
 }
 

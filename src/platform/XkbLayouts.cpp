@@ -29,10 +29,21 @@ constexpr LayoutName kLayouts[] = {
 
 quint32 layoutIdForXkb(const QString& xkbLayout, const QString& variant)
 {
-    Q_UNUSED(variant);
     for (const auto& entry : kLayouts) {
-        if (xkbLayout == QLatin1String(entry.xkb))
+        if (xkbLayout != QLatin1String(entry.xkb))
+            continue;
+        if (variant.isEmpty())
             return entry.id;
+        // A variant keeps the language word and takes a device word of its own, 0xFxxx as
+        // the system the ids come from numbers its variant layouts: the same variant name
+        // gives the same id on every machine (FNV-1a of the name, 12 bits).
+        quint32 hash = 2166136261u;
+        for (QChar c : variant) {
+            hash ^= c.unicode();
+            hash *= 16777619u;
+        }
+        const quint32 device = 0xF000u | ((hash ^ (hash >> 12) ^ (hash >> 24)) & 0x0FFFu);
+        return (device << 16) | (entry.id & 0xFFFFu);
     }
     return 0;
 }

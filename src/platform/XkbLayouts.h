@@ -6,7 +6,8 @@
 
 namespace tessaron::platform {
 
-// "us" → 0x04090409, "ru" → 0x04190419, ...; 0 for a layout without an id.
+// "us" → 0x04090409, "ru" → 0x04190419, ...; 0 for a layout without an id. A variant
+// ("ru(phonetic)", "us(dvorak)") has an id of its own with the same language (low) word.
 quint32 layoutIdForXkb(const QString& xkbLayout, const QString& variant = {});
 // The xkb layout name of an id; empty when the id is unknown.
 QString xkbLayoutForId(quint32 layoutId);

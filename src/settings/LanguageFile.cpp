@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace tessaron::settings {
 
@@ -95,6 +96,20 @@ bool languageLoaded()
 QString languagePath()
 {
     return language().path;
+}
+
+QString languageCode()
+{
+    const Language& lang = language();
+    if (!lang.loaded)
+        return QStringLiteral("ru");
+    const QString base = QFileInfo(lang.path).completeBaseName();
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+        const auto language = QLocale::Language(l);
+        if (QLocale::languageToString(language).compare(base, Qt::CaseInsensitive) == 0)
+            return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
+    }
+    return {};
 }
 
 std::optional<QString> languageListSection(QStringView key)

@@ -22,6 +22,10 @@ void unloadLanguage();
 
 bool languageLoaded();
 QString languagePath();
+// The ISO code of the language the texts in force are in ("ru" for the built-in texts): the
+// language whose English name is the language file's base name ("English.lng" → "en"); empty
+// when the name is no language's.
+QString languageCode();
 
 // The body of the list section `key` of the language file (a header "[key]"; the body runs
 // to the next line that starts with "[", its trailing line breaks dropped). nullopt when no

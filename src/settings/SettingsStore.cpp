@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -84,12 +86,12 @@ Result<QString> readForChange(const QString& path)
     if (!attributes.exists)
         return Result<QString>::success(QString());
     if (attributes.isDirectory)
-        return Result<QString>::failure(QStringLiteral("'%1' is a folder").arg(path));
+        return Result<QString>::failure(platform::systemErrorText(EISDIR));
     auto bytes = files().readAll(path);
     if (!bytes)
         return Result<QString>::failure(bytes.status.message);
     if (bytes.value.contains('\0'))
-        return Result<QString>::failure(QStringLiteral("'%1' is not a text file").arg(path));
+        return Result<QString>::failure(GetFixedCaption(u"SettingsNotText"));
     return ReadSettingsText(path);
 }
 
@@ -293,8 +295,7 @@ QString SettingsStore::ReadIniValueFrom(const QString& path, const QString& sect
 
 QString SettingsStore::ReadIniValue(const QString& section, const QString& key, const QString& fallback) const
 {
-    const QString path = isMainFileKey(section, key) ? mainPath() : activePath();
-    return ReadIniValueFrom(path, section, key, fallback);
+    return ReadIniValueFrom(pathOfKey(section, key), section, key, fallback);
 }
 
 Status SettingsStore::WriteIniValueTo(const QString& path, const QString& section, const QString& key,
@@ -307,10 +308,14 @@ Status SettingsStore::WriteIniValueTo(const QString& path, const QString& sectio
     return changeFile(path, [&](const QString& text) { return withIniValue(text, section, key, value); });
 }
 
+QString SettingsStore::pathOfKey(const QString& section, const QString& key) const
+{
+    return isMainFileKey(section, key) ? mainPath() : activePath();
+}
+
 Status SettingsStore::WriteIniValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString path = isMainFileKey(section, key) ? mainPath() : activePath();
-    return WriteIniValueTo(path, section, key, value);
+    return WriteIniValueTo(pathOfKey(section, key), section, key, value);
 }
 
 Status SettingsStore::DeleteIniKey(const QString& path, const QString& section, const QString& key)
@@ -371,6 +376,38 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 Status WriteIniValue(const QString& section, const QString& key, const QString& value)
 {
     return Settings().WriteIniValue(section, key, value);
+}
+
+namespace {
+
+std::set<QString>& reportedSettingsFiles()
+{
+    static std::set<QString> reported;
+    return reported;
+}
+
+}  // namespace
+
+bool ReportSettingsWrite(const QString& path, const Status& written)
+{
+    if (written.ok)
+        return true;
+    const QString file = path.isEmpty() ? QStringLiteral("?") : QFileInfo(path).absoluteFilePath();
+    if (!reportedSettingsFiles().insert(file).second)
+        return false;
+    ShowError(WithSystemReason(FormatMessage(GetFixedCaption(u"SettingsNotSaved"), file), written.message));
+    return false;
+}
+
+bool SaveIniValue(const QString& section, const QString& key, const QString& value)
+{
+    SettingsStore& store = Settings();
+    return ReportSettingsWrite(store.pathOfKey(section, key), store.WriteIniValue(section, key, value));
+}
+
+void resetSettingsWriteReports()
+{
+    reportedSettingsFiles().clear();
 }
 
 bool ReadIniFlag(const QString& key)

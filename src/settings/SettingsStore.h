@@ -40,11 +40,14 @@ public:
                              const QString& fallback = {}) const;
     // Writes (creating section and key as needed) under the file lock, re-reading the file
     // first; the write is atomic. Fails (and says why) when the file exists but cannot be read.
-    Status WriteIniValue(const QString& section, const QString& key, const QString& value);
-    Status WriteIniValueTo(const QString& path, const QString& section, const QString& key,
-                           const QString& value);
+    // Callers check the result (see ReportSettingsWrite).
+    [[nodiscard]] Status WriteIniValue(const QString& section, const QString& key, const QString& value);
+    [[nodiscard]] Status WriteIniValueTo(const QString& path, const QString& section, const QString& key,
+                                         const QString& value);
+    // The file a key is read from and written to: the main file or the file in force.
+    QString pathOfKey(const QString& section, const QString& key) const;
     // Removes a key (or, with an empty key, a whole section).
-    Status DeleteIniKey(const QString& path, const QString& section, const QString& key);
+    [[nodiscard]] Status DeleteIniKey(const QString& path, const QString& section, const QString& key);
 
     // Typed readers of section Setup.
     // Flag: on when the value converts to a 16-bit integer other than 0.
@@ -56,7 +59,7 @@ public:
 
     // List sections (bodies of free lines).
     QString ReadListSection(const QString& path, const QString& section) const;
-    Status WriteListSection(const QString& path, const QString& section, const QString& body);
+    [[nodiscard]] Status WriteListSection(const QString& path, const QString& section, const QString& body);
 
     // The whole-file cache of start-up: while on, list-section reads share one read of a file.
     void beginStartupCache();
@@ -73,10 +76,19 @@ SettingsStore& Settings();
 
 // Convenience wrappers over Settings().
 QString ReadIniValue(const QString& section, const QString& key, const QString& fallback = {});
-Status WriteIniValue(const QString& section, const QString& key, const QString& value);
+[[nodiscard]] Status WriteIniValue(const QString& section, const QString& key, const QString& value);
 bool ReadIniFlag(const QString& key);
 int ReadIniInt(const QString& key);
 qint32 ReadIniLong(const QString& key);
+
+// A settings file that could not be written: tells the user (the file and the reason) the
+// first time in the session that a write to `path` fails, so that a read-only folder gives one
+// message rather than none or one a key. Returns written.ok.
+bool ReportSettingsWrite(const QString& path, const Status& written);
+// Writes a key as WriteIniValue does and reports a failure through ReportSettingsWrite.
+bool SaveIniValue(const QString& section, const QString& key, const QString& value);
+// Forgets which files were reported (a new session, in tests).
+void resetSettingsWriteReports();
 
 // Flag and number conversions of the value conventions, for values read elsewhere.
 bool flagFromText(const QString& value);

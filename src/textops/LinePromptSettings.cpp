@@ -20,7 +20,7 @@ public:
     void write(const QString& key, const QString& value) override
     {
         values_[key] = value;
-        settings::WriteIniValue(QStringLiteral("Setup"), key, value);
+        settings::SaveIniValue(QStringLiteral("Setup"), key, value);
     }
 
 private:

@@ -1,7 +1,7 @@
 // What text macros read in the running program: the settings' substitution list, files through
 // ReadTextFile, the encoding in force and the platform's short date format.
 #include "codepages/CodePageConverter.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/SettingsStore.h"
 #include "textops/TextMacros.h"
@@ -18,15 +18,15 @@ public:
     int documentCodePage() override
     {
         const encoding::EncodingEngine& engine = encoding::Encodings();
-        const int row = engine.CurrentEncoding;
-        if (row >= 0 && size_t(row) < engine.EncodingTable.size())
-            return engine.EncodingTable[size_t(row)].CodePage;
-        return engine.CurrentCodePage > 0 ? engine.CurrentCodePage : systemCodePage();
+        const int row = engine.CurrentEncoding();
+        if (row >= 0 && size_t(row) < engine.EncodingTable().size())
+            return engine.EncodingTable()[size_t(row)].CodePage;
+        return engine.CurrentCodePage() > 0 ? engine.CurrentCodePage() : systemCodePage();
     }
     int systemCodePage() override
     {
         const encoding::EncodingEngine& engine = encoding::Encodings();
-        return engine.EncodingTable.empty() ? codepages::systemAnsiCodePage() : engine.SystemAnsiCodePage;
+        return engine.EncodingTable().empty() ? codepages::systemAnsiCodePage() : engine.SystemAnsiCodePage();
     }
     QString shortDate() override { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
     QStringList substitutionEntries() override

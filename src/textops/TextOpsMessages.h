@@ -1,5 +1,5 @@
 // The texts that line operations, case and layout commands, and text macros show: items of
-// the message lists by name, and four texts of our own. Called by the text commands.
+// the message lists by name, and four texts of our own (fixed captions of the catalogue). Called by the text commands.
 #pragma once
 
 #include "settings/Messages.h"
@@ -18,22 +18,11 @@ inline QString msg11Item13LineOperation() { return settings::GetMessage(u"Msg_11
 // "%1" = the path.
 inline QString msgP1Item9CannotRead() { return settings::GetMessage(u"MsgP_1", 9); }
 
-// Texts of our own, for failures the catalogue has no item for.
-inline QString aliasCycle()  // "%1" = the alias
-{
-    return QStringLiteral("Макроподстановка '#%1#' ссылается сама на себя (через список подстановок) и не раскрыта.");
-}
-inline QString aliasTooDeep()  // "%1" = the alias
-{
-    return QStringLiteral("Слишком глубокая вложенность макроподстановок в '#%1#': подстановка не раскрыта.");
-}
-inline QString macroTooLong()  // "%1" = the macro name
-{
-    return QStringLiteral("Макроподстановка '#%1#' дает слишком длинный текст и не раскрыта.");
-}
-inline QString operationInterrupted()
-{
-    return QStringLiteral("Операция прервана, текст не изменен.");
-}
+// Texts of our own, for failures the message lists have no item for.
+inline QString aliasCycle() { return settings::GetFixedCaption(u"MacroAliasCycle"); }  // "%1" = the alias
+inline QString aliasTooDeep() { return settings::GetFixedCaption(u"MacroAliasTooDeep"); }  // "%1" = the alias
+inline QString macroTooLong() { return settings::GetFixedCaption(u"MacroTooLong"); }  // "%1" = the macro name
+inline QString replNameWithSemicolon() { return settings::GetFixedCaption(u"ReplNameWithSemicolon"); }  // "%1" = the name
+inline QString operationInterrupted() { return settings::GetFixedCaption(u"OperationInterrupted"); }
 
 }  // namespace tessaron::textops::messages

@@ -1,5 +1,7 @@
 #include "textops/TextTarget.h"
 
+#include "editor/TextSearch.h"
+
 #include <algorithm>
 
 namespace tessaron::textops {
@@ -123,6 +125,72 @@ void StringTarget::replaceSelection(const QString& text, bool selectInserted)
     } else {
         anchor_ = caret_ = range.start + inserted.size();
     }
+}
+
+namespace {
+
+// The text as the editor's buffer holds it: UTF-8 with LF breaks, and the byte offset of a position.
+QByteArray bufferForm(const QString& text)
+{
+    QString lf = text;
+    lf.replace(kParagraphBreak, QLatin1Char('\n'));
+    return lf.toUtf8();
+}
+
+qint64 byteOf(const QString& text, qint64 position)
+{
+    return QStringView(text).left(position).toUtf8().size();
+}
+
+}  // namespace
+
+qint64 TextTarget::findText(const QString& text, int flags, qint64 from, qint64 to)
+{
+    StringTarget copy(textInRange(0, textLength()));
+    return copy.findText(text, flags, from, to);
+}
+
+qint64 StringTarget::findText(const QString& text, int flags, qint64 from, qint64 to)
+{
+    const editor::Utf8Pattern pattern(text, flags & findflag::MatchCase, flags & findflag::WholeWord);
+    if (pattern.empty())
+        return -1;
+    const QByteArray buffer = bufferForm(text_);
+    const editor::Utf8Span span{buffer.constData(), 0, buffer.size()};
+    const bool down = flags & findflag::Down;
+    const qint64 a = byteOf(text_, clamp(down ? std::max<qint64>(from, 0) : from));
+    const qint64 b = down ? byteOf(text_, clamp(to)) : (to < 0 ? 0 : byteOf(text_, clamp(to)));
+    const editor::Utf8Match match = down ? pattern.findForward(span, a, b) : pattern.findBackward(span, a, b);
+    return match.found() ? editor::utf16Units(buffer.constData(), match.start) : -1;
+}
+
+std::optional<ReplaceAllResult> StringTarget::replaceAll(const ReplaceAllRequest& request)
+{
+    if (!onePass_)
+        return std::nullopt;
+    const editor::Utf8Pattern pattern(request.find, request.matchCase, request.wholeWord);
+    const QByteArray buffer = bufferForm(text_);
+    const editor::Utf8Span span{buffer.constData(), 0, buffer.size()};
+    const qint64 from = byteOf(text_, clamp(request.start)), to = byteOf(text_, clamp(request.end));
+    const auto interrupt = [&](int64_t done) {
+        return request.interrupt && request.interrupt(double(done) / double(std::max<qint64>(1, to - from)));
+    };
+    const editor::Utf8ReplaceResult bytes = editor::replaceAllUtf8(
+        span, from, to, pattern, bufferForm(toPositionForm(request.replacement)), request.adjacent, interrupt);
+    ReplaceAllResult result;
+    result.interrupted = bytes.interrupted;
+    if (bytes.count == 0)
+        return result;
+    const qint64 start = editor::utf16Units(buffer.constData(), bytes.firstStart);
+    const qint64 end = start + editor::utf16Units(buffer.constData() + bytes.firstStart, bytes.lastEnd - bytes.firstStart);
+    text_.replace(start, end - start, toPositionForm(QString::fromUtf8(bytes.text)));
+    indexed_ = false;
+    ++replaceAllCount_;
+    result.count = bytes.count;
+    result.lengthDelta = bytes.unitDelta;
+    result.lastReplacementEnd = start + editor::utf16Units(bytes.text.constData(), bytes.lastReplacementEnd);
+    anchor_ = caret_ = result.lastReplacementEnd;
+    return result;
 }
 
 }  // namespace tessaron::textops

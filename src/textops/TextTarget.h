@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessaron::textops {
@@ -14,6 +16,30 @@ constexpr QChar kParagraphBreak = QLatin1Char('\r');
 struct SelectionRange {
     qint64 start = 0;  // start <= end
     qint64 end = 0;
+};
+
+// Options of findText (the editor control's FindText).
+namespace findflag {
+constexpr int Down = 1, WholeWord = 2, MatchCase = 4;
+}
+
+// What a search asks of a target's one-pass replacement of every match.
+struct ReplaceAllRequest {
+    QString find;
+    QString replacement;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool adjacent = false;  // a run of directly adjacent matches is one
+    qint64 start = 0;       // the part replaced
+    qint64 end = 0;
+    // Asked now and then with the fraction done (0..1); true stops the work there.
+    std::function<bool(double done)> interrupt;
+};
+struct ReplaceAllResult {
+    qint64 count = 0;
+    qint64 lengthDelta = 0;        // change of the text's length in positions
+    qint64 lastReplacementEnd = -1;  // position after the last replacement
+    bool interrupted = false;
 };
 
 class TextTarget {
@@ -39,6 +65,20 @@ public:
     virtual void replaceSelection(const QString& text, bool selectInserted) = 0;
     // Suspends (true) and resumes (false) painting while a command works.
     virtual void setLocked(bool locked) { (void)locked; }
+
+    // FindText: the start of a match, or -1. Downwards (findflag::Down) the match starts at
+    // `from` or later and ends at `to` or before (-1: the text end); upwards it ends at `from`
+    // or before (-1: the text end) and starts at `to` or later. CR, LF and CR LF in `text` each
+    // match one paragraph break. The default searches a copy of the text (targets in tests).
+    virtual qint64 findText(const QString& text, int flags, qint64 from, qint64 to);
+    // Replaces every match of the request as one editor change, without a selection (the caret
+    // goes after the last replacement); nullopt when the target cannot, and the caller then
+    // replaces match by match.
+    virtual std::optional<ReplaceAllResult> replaceAll(const ReplaceAllRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // Helpers over any target.
@@ -70,6 +110,11 @@ public:
     qint64 paragraphFromPosition(qint64 position) override;
     qint64 paragraphStart(qint64 paragraph) override;
     void replaceSelection(const QString& text, bool selectInserted) override;
+    qint64 findText(const QString& text, int flags, qint64 from, qint64 to) override;
+    std::optional<ReplaceAllResult> replaceAll(const ReplaceAllRequest& request) override;
+    // Whether replaceAll works in one pass (the default) or declines, as a target that cannot.
+    void setOnePassReplace(bool on) { onePass_ = on; }
+    int replaceAllCount() const { return replaceAllCount_; }
 
 private:
     void indexParagraphs();
@@ -79,6 +124,8 @@ private:
     qint64 anchor_ = 0;
     qint64 caret_ = 0;
     int replaceCount_ = 0;
+    int replaceAllCount_ = 0;
+    bool onePass_ = true;
     std::vector<qint64> starts_;  // paragraph starts, rebuilt lazily
     bool indexed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,13 +77,21 @@ TEST(CommandLine, SwitchesFilesAndModes)
 TEST(CommandLine, AnExistingFileNamedLikeASwitchLineIsAFile)
 {
     QTemporaryDir dir;
-    const QString name = QStringLiteral("/edit me.txt");
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("edit me.txt"))));
-    // "/edit me.txt" relative to the folder is not a file here; the real one is absolute.
-    const QString real = dir.path() + name;
-    const CommandLineRequest r = ParseCommandLine({real}, dir.path());
-    EXPECT_EQ(r.kind, RequestKind::OpenFile);
-    EXPECT_EQ(r.path, real);
+    // The first word of each name is a switch: only the file's existence keeps it a file.
+    for (const char* name : {"--edit me.txt", "--view a b.txt", "--report x"}) {
+        const QString argument = QString::fromUtf8(name);
+        QFile file(dir.filePath(argument));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
+        file.close();
+        const CommandLineRequest r = ParseCommandLine({argument}, dir.path());
+        EXPECT_STREQ(kindName(r.kind), kindName(RequestKind::OpenFile)) << name;
+        EXPECT_EQ(r.path, dir.filePath(argument)) << name;
+        EXPECT_EQ(int(r.mode), int(RequestedMode::ByType)) << name;
+    }
+    // Without the file the same argument is the switch and its file.
+    const CommandLineRequest r = ParseCommandLine({QStringLiteral("--edit other.txt")}, dir.path());
+    EXPECT_STREQ(kindName(r.kind), kindName(RequestKind::OpenEdit));
+    EXPECT_EQ(r.path, dir.filePath(QStringLiteral("other.txt")));
 }
 
 TEST(CommandLine, Unquoting)

@@ -5,9 +5,12 @@
 #include "settings/LanguageFile.h"
 #include "settings/Messages.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace tessaron;
@@ -161,4 +164,86 @@ TEST(LanguageFiles, EnglishLeavesNoRussianText)
     EXPECT_EQ(registry.item(registry.find(u"mnu_Redo"))->caption, QStringLiteral("Redo\tCtrl+Shift+Z"));
     EXPECT_EQ(GetFixedCaption(u"DefaultLanguage"), QStringLiteral("English"));
     unloadLanguage();
+}
+
+namespace {
+
+// The string literals of a C++ source with their line numbers, comments left out.
+std::vector<std::pair<int, QString>> stringLiterals(const QString& source)
+{
+    std::vector<std::pair<int, QString>> found;
+    int line = 1;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c == QLatin1Char('\n')) {
+            ++line;
+        } else if (c == QLatin1Char('/') && i + 1 < source.size() && source[i + 1] == QLatin1Char('/')) {
+            while (i + 1 < source.size() && source[i + 1] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < source.size() && source[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = source.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? source.size() : end + 1;
+            line += int(source.mid(i, stop - i).count(QLatin1Char('\n')));
+            i = stop;
+        } else if (c == QLatin1Char('\'')) {
+            for (++i; i < source.size() && source[i] != QLatin1Char('\'') && source[i] != QLatin1Char('\n'); ++i) {
+                if (source[i] == QLatin1Char('\\'))
+                    ++i;
+            }
+        } else if (c == QLatin1Char('"')) {
+            const qsizetype start = i;
+            for (++i; i < source.size() && source[i] != QLatin1Char('"') && source[i] != QLatin1Char('\n'); ++i) {
+                if (source[i] == QLatin1Char('\\'))
+                    ++i;
+            }
+            found.emplace_back(line, source.mid(start, i - start + 1));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// A text the user sees comes from the catalogue, so that a language file translates it: no
+// source outside the catalogue and the menu table holds a Russian string literal. The files
+// listed keep theirs for the reason given.
+TEST(LanguageFiles, NoRussianTextOutsideTheCatalogue)
+{
+    const std::map<QString, const char*> allowed = {
+        {QStringLiteral("settings/MessageCatalogue.cpp"), "the catalogue itself"},
+        {QStringLiteral("app/CommandRegistryTable.cpp"), "the menu tree, translated through the menu sections"},
+        {QStringLiteral("textops/LineOperations.cpp"), "the line tools' menu rows, captions of the menu tree"},
+        {QStringLiteral("textops/TextTransformCommands.cpp"), "the case menu rows, captions of the menu tree"},
+    };
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QDir sources(QStringLiteral(TESSARON_SOURCE_DATA_DIR "/../src"));
+    ASSERT_TRUE(sources.exists()) << sources.path().toStdString();
+    QDirIterator it(sources.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = sources.relativeFilePath(path);
+        ++files;
+        if (allowed.count(name))
+            continue;
+        for (const auto& [line, literal] : stringLiterals(readText(path)))
+            EXPECT_FALSE(literal.contains(cyrillic)) << name.toStdString() << ":" << line << ": " << literal.toStdString();
+    }
+    EXPECT_GT(files, 50);
+}
+
+// Texts of our own reach the user through the catalogue: with English chosen they are English.
+TEST(LanguageFiles, OwnTextsFollowTheLanguage)
+{
+    platform::ScriptedPlatform p;
+    ASSERT_TRUE(LoadLanguage(QStringLiteral("English")));
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const FixedCaption& c : builtInFixedCaptions()) {
+        const QString text = GetFixedCaption(QString::fromLatin1(c.key));
+        EXPECT_FALSE(text.contains(cyrillic)) << c.key << ": " << text.toStdString();
+    }
+    EXPECT_EQ(languageCode(), QStringLiteral("en")) << "the language Qt's own texts follow";
+    unloadLanguage();
+    EXPECT_EQ(languageCode(), QStringLiteral("ru"));
 }

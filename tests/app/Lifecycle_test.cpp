@@ -3,6 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/Feature.h"
 #include "platform/ScriptedServices.h"
+#include "platform/XkbLayouts.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -187,27 +188,36 @@ TEST_F(LifecycleTest, InvalidSwitchShowsTheMessageAndGoesOnWithANewDocument)
 
 TEST_F(LifecycleTest, ActionSwitches)
 {
-    {
+    // Printing and the report do not exist yet: a message, no document work, a failure status.
+    struct Unavailable {
+        QStringList args;
+        const char* says;
+    } unavailable[] = {
+        {{QStringLiteral("/p"), QStringLiteral("a.txt")}, "a.txt"},
+        {{QStringLiteral("/p"), QStringLiteral("gone.txt")}, "gone.txt"},
+        {{QStringLiteral("--print"), QStringLiteral("a.txt")}, "a.txt"},
+        {{QStringLiteral("/rpt")}, ""},
+    };
+    for (const auto& c : unavailable) {
         RecordingDocument doc;
-        Lifecycle life(window, doc, commands);
-        start(life, {QStringLiteral("/p"), QStringLiteral("a.txt")});
-        EXPECT_EQ(doc.prints, 1);
-        EXPECT_EQ(window.closeSoonCalls, 1);
-    }
-    {
-        RecordingDocument doc;
-        doc.outcome = OpenOutcome::NotFound;
         RecordingWindow w;
+        platform.dialogs.shown.clear();
         Lifecycle life(w, doc, commands);
-        life.Load(QStringLiteral("tessaron"), {QStringLiteral("/p"), QStringLiteral("gone.txt")}, dir.path());
-        life.FirstActivation();
-        EXPECT_EQ(doc.prints, 0);
-        EXPECT_EQ(w.closeSoonCalls, 1) << "the window closes by itself even when the file was missing";
+        start(life, c.args);
+        const std::string name = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(w.exitStatus, 1) << name;
+        EXPECT_EQ(w.closeSoonCalls, 0) << name;
+        EXPECT_EQ(doc.prints + doc.reports, 0) << name;
+        EXPECT_TRUE(doc.opened.isEmpty()) << name;
+        ASSERT_EQ(platform.dialogs.shown.size(), 1u) << name;
+        EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error) << name;
+        EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QString::fromUtf8(c.says)))
+            << name << ": " << platform.dialogs.shown[0].text.toStdString();
     }
     struct Case {
         const char* arg;
         int RecordingDocument::*counter;
-    } cases[] = {{"/rpt", &RecordingDocument::reports}, {"/c", &RecordingDocument::pastes}, {"/cHTML", &RecordingDocument::pastes}};
+    } cases[] = {{"/c", &RecordingDocument::pastes}, {"/cHTML", &RecordingDocument::pastes}};
     for (const auto& c : cases) {
         RecordingDocument doc;
         Lifecycle life(window, doc, commands);
@@ -299,6 +309,38 @@ TEST_F(LifecycleTest, KeyboardLayoutIsRestoredAndRemembered)
     EXPECT_TRUE(iniText().contains(QStringLiteral("KbdLayout=67699721"))) << iniText().toStdString();
 }
 
+// The remembered layout is made active once, at start, matched by layout and variant; a
+// profile loaded later never switches the desktop's layout, even when it names another one.
+TEST_F(LifecycleTest, KeyboardLayoutIsRestoredOnceByLayoutAndVariant)
+{
+    const quint32 phonetic = platform::layoutIdForXkb(QStringLiteral("ru"), QStringLiteral("phonetic"));
+    const quint32 dvorak = platform::layoutIdForXkb(QStringLiteral("us"), QStringLiteral("dvorak"));
+    platform.layouts.layouts = {{0x04090409, QStringLiteral("us"), {}},
+                                {dvorak, QStringLiteral("us"), QStringLiteral("dvorak")},
+                                {0x04190419, QStringLiteral("ru"), {}},
+                                {phonetic, QStringLiteral("ru"), QStringLiteral("phonetic")}};
+    platform.layouts.active = 0x04090409;
+    writeIni(QByteArray("[Setup]\nKbdLayout=") + QByteArray::number(phonetic) + "\n");
+    const QString profile = dir.filePath(QStringLiteral("web.ini"));
+    {
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Setup]\nKbdLayout=" + QByteArray::number(0x04190419) + "\n");
+    }
+    Lifecycle life(window, document, commands);
+    start(life, {});
+    ASSERT_EQ(platform.layouts.activations.size(), 1u);
+    EXPECT_EQ(platform.layouts.activations[0], phonetic);
+    EXPECT_EQ(platform.layouts.active, phonetic) << "ru(phonetic), not plain ru";
+    EXPECT_EQ(life.secondKeyboardLayout(), 0x04190419u) << "us(dvorak) is no second language";
+
+    platform.layouts.active = dvorak;  // the user switched meanwhile
+    life.ReloadSettings(profile);
+    life.ReloadSettings(settings::Settings().mainPath());
+    EXPECT_EQ(platform.layouts.activations.size(), 1u) << "a reload switched the layout";
+    EXPECT_EQ(platform.layouts.active, dvorak);
+}
+
 TEST_F(LifecycleTest, SecondLayoutFallsBackToTheLocaleLanguage)
 {
     platform.layouts.layouts = {{0x04090409, QStringLiteral("us"), {}}};
@@ -321,6 +363,29 @@ TEST_F(LifecycleTest, ReloadSavesStateButNeverTheDocument)
     EXPECT_EQ(settings::Settings().activePath(), profile);
     EXPECT_FALSE(life.reloadInProgress());
     EXPECT_EQ(document.tempsDeleted, 0);
+}
+
+// After a switch to another profile the close sequence writes the document's extension and
+// folder and the filter index into the new profile whenever they differ from what it holds.
+TEST_F(LifecycleTest, CloseAfterReloadComparesWithTheNewProfile)
+{
+    writeIni("[Setup]\nLastExt=txt\nIndexFilter=0\n");
+    const QString profile = dir.filePath(QStringLiteral("web.ini"));
+    {
+        QFile f(profile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Setup]\nLastExt=htm\nLastDir=/elsewhere\nIndexFilter=x\n");
+    }
+    Lifecycle life(window, document, commands);
+    start(life, {dir.filePath(QStringLiteral("a.txt"))});
+    life.ReloadSettings(profile);
+    life.ShutDown();
+    QFile f(profile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("LastExt=txt"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("LastDir=") + dir.path() + QLatin1Char('\n'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("IndexFilter=0"))) << text.toStdString();
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Command-line behaviour of the real binary: --help and --version print and exit without a
 # display; a file that exists but cannot be read ends the program with status 1 after its
-# message, without writing the settings.
+# message, without writing the settings; /p and /rpt, not available yet, say so and end with
+# status 1.
 set -u
 . "$(dirname "$0")/lib.inc"
 
@@ -9,6 +10,29 @@ out=$(DISPLAY= "$BIN/tessaron" --help) || fail "--help failed"
 echo "$out" | grep -q -- '--edit' || fail "--help text: $out"
 out=$(DISPLAY= "$BIN/tessaron" --version) || fail "--version failed"
 echo "$out" | grep -q '^tessaron ' || fail "--version text: $out"
+
+# Printing and the report do not exist yet: a message, then a failure status, nothing written.
+printf 'text\n' > "$WORK/print.txt"
+for args in "/p $WORK/print.txt" "/rpt"; do
+  # shellcheck disable=SC2086
+  "$BIN/tessaron" $args &
+  pid=$!
+  box=""
+  for _ in $(seq 1 200); do
+    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message for $args"; }
+  "$BIN/tessaron-wmctl" activate "$box"
+  sleep 0.3
+  xdotool key Return
+  wait_exit "$pid" 20; rc=$?
+  [ "$rc" -eq 1 ] || fail "exit status $rc for $args"
+done
+grep -q '^LastDir=' "$TESSARON_HOME/Tessaron.ini" 2>/dev/null && fail "the close sequence ran after /p or /rpt"
+rm -f "$TESSARON_HOME/Tessaron.ini"
 
 # An unreadable file: run as an unprivileged user (root reads anything).
 printf 'secret\n' > "$WORK/locked.txt"

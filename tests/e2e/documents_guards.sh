@@ -79,8 +79,15 @@ sleep 1
 { printf 'Latin '; cat "$FIX/utf-8.lf.txt"; } | cmp - "$WORK/u.txt" || fail "UTF-8 file on an English locale changed"
 "$BIN/tessaron-wmctl" close "$win"; wait_exit "$pid" 20 || fail "close after the UTF-8 save"
 
-# ... and a new document with Cyrillic text asks before writing '?' (Yes: UTF-8).
+# ... and a new document with Cyrillic text asks before writing '?' (Yes: UTF-8). The English
+# language file makes the buttons (Qt's own, in the language of the texts) answer to Alt+Y.
 cd "$WORK"
+ini="$TESSARON_HOME/Tessaron.ini"
+if grep -q '^\[Setup\]' "$ini" 2>/dev/null; then
+  sed -i '0,/^\[Setup\]/s//[Setup]\nFileLng=English/' "$ini"
+else
+  printf '[Setup]\nFileLng=English\n' >> "$ini"
+fi
 start_edit
 setxkbmap -layout us,ru 2>/dev/null
 xdotool type --delay 120 "привет"

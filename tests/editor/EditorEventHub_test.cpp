@@ -17,7 +17,7 @@ public:
     Recorder(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
 
     int swallowKey = 0;          // KeyDown of this key code sets it to 0
-    bool previewing = false;
+    bool noLinks = false;
     EditorEventHub* leaveOnChange = nullptr;
 
     void KeyDown(int& KeyCode, int& Shift) override
@@ -35,10 +35,10 @@ public:
             leaveOnChange->unsubscribe(this);
     }
     void PasteCommand() override { log_.push_back(name_ + ":paste"); }
-    bool IsPreviewingFile() override
+    bool NoLinkDetection() override
     {
-        log_.push_back(name_ + ":previewing?");
-        return previewing;
+        log_.push_back(name_ + ":no links?");
+        return noLinks;
     }
 
 private:
@@ -81,16 +81,16 @@ TEST(EditorEventHub, QuestionsAreYesWhenAnySubscriberSaysYes)
     std::vector<std::string> log;
     Recorder a("a", log), b("b", log);
     EditorEventHub hub;
-    EXPECT_FALSE(hub.IsPreviewingFile()) << "no subscriber: no";
+    EXPECT_FALSE(hub.NoLinkDetection()) << "no subscriber: no";
     hub.subscribeOwner(&a);
     hub.subscribeOwner(&b);
-    EXPECT_FALSE(hub.IsPreviewingFile());
-    b.previewing = true;
-    EXPECT_TRUE(hub.IsPreviewingFile());
-    a.previewing = true;
+    EXPECT_FALSE(hub.NoLinkDetection());
+    b.noLinks = true;
+    EXPECT_TRUE(hub.NoLinkDetection());
+    a.noLinks = true;
     log.clear();
-    EXPECT_TRUE(hub.IsPreviewingFile());
-    EXPECT_EQ(log, std::vector<std::string>{"a:previewing?"}) << "the first yes answers";
+    EXPECT_TRUE(hub.NoLinkDetection());
+    EXPECT_EQ(log, std::vector<std::string>{"a:no links?"}) << "the first yes answers";
 }
 
 TEST(EditorEventHub, ASubscriberMayLeaveWhileAnEventIsPassedOn)

@@ -1,5 +1,5 @@
 #include "codepages/CodePageConverter.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +130,8 @@ TEST(DetectEncoding, DetectionLinesAndLimits)
         values.push_back({"1049", "0", "20866"});
         auto e = russianEngine(values);
         EXPECT_EQ(e->DetectEncoding(c.sample), c.row) << c.name;
-        EXPECT_LE(e->ScanCountPerRow, EncodingEngine::kMaxScanCount) << c.name;
-        EXPECT_LE(e->ScanLength, EncodingEngine::kMaxScanLength) << c.name;
+        EXPECT_LE(e->detection().scanCountPerRow(), EncodingDetection::kMaxScanCount) << c.name;
+        EXPECT_LE(e->detection().scanLength(), EncodingDetection::kMaxScanLength) << c.name;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(DetectEncoding, MacTestFollowsTheCurrentGroup)
     EXPECT_EQ(e->DetectEncoding(macText), 0);
     ASSERT_TRUE(e->SelectLanguageGroup(1));
     const int ukMac = e->FindEncodingByKind(KindMac);
-    EXPECT_EQ(e->DetectEncoding(macText), e->EncodingTable[size_t(ukMac)].Unavailable ? 0 : ukMac);
+    EXPECT_EQ(e->DetectEncoding(macText), e->EncodingTable()[size_t(ukMac)].Unavailable ? 0 : ukMac);
     ASSERT_TRUE(e->SelectLanguageGroup(0));
     EXPECT_EQ(e->DetectEncoding(macText), 10) << "the previous group's MAC state must not stay";
 }
@@ -169,23 +169,23 @@ TEST(DetectEncoding, AllCodePagesMode)
     e->setModelFolders({});
     e->BuildBaseTable();
     e->SelectAllCodePages();
-    e->ScanLocaleIndex = -1;
+    e->setScanLocaleIndex(-1);
     EXPECT_EQ(e->DetectEncoding("\xDB\xDB\xDB"), 0) << "no scan locale: no detection";
     EXPECT_EQ(e->DetectEncoding("{\\rtf1 x}"), 1) << "RTF is still recognised";
 
     e->SelectAllCodePages();
-    e->ScanLocaleIndex = 0;
-    const size_t before = e->EncodingTable.size();
+    e->setScanLocaleIndex(0);
+    const size_t before = e->EncodingTable().size();
     const int dosPlus = e->DetectEncoding("\xDB\xDB\xC4");
-    ASSERT_EQ(e->EncodingTable.size(), before + 1);
+    ASSERT_EQ(e->EncodingTable().size(), before + 1);
     EXPECT_EQ(dosPlus, int(before));
-    EXPECT_EQ(e->EncodingTable[before].Kind, KindDosPlus);
-    EXPECT_EQ(e->EncodingTable[before].CodePage, 866);
-    ASSERT_GE(e->DosRow, 7);
-    EXPECT_EQ(e->EncodingTable[size_t(e->DosRow)].Kind, KindDos);
-    EXPECT_EQ(e->EncodingTable[size_t(e->DosRow)].CodePage, 866);
+    EXPECT_EQ(e->EncodingTable()[before].Kind, KindDosPlus);
+    EXPECT_EQ(e->EncodingTable()[before].CodePage, 866);
+    ASSERT_GE(e->detection().dosRow(), 7);
+    EXPECT_EQ(e->EncodingTable()[size_t(e->detection().dosRow())].Kind, KindDos);
+    EXPECT_EQ(e->EncodingTable()[size_t(e->detection().dosRow())].CodePage, 866);
     e->DetectEncoding("abc");
-    EXPECT_EQ(e->EncodingTable.size(), before + 1) << "one DOS+ row only";
+    EXPECT_EQ(e->EncodingTable().size(), before + 1) << "one DOS+ row only";
     EXPECT_EQ(e->DetectEncoding("one\rtwo"), 0) << "no MAC row in this mode";
 }
 
@@ -194,8 +194,8 @@ TEST(DetectEncoding, RebuildingTheTableForgetsThePreparedState)
     platform::ScriptedPlatform p;
     auto e = russianEngine();
     EXPECT_EQ(e->DetectEncoding("\xC0"), 7);
-    EXPECT_TRUE(e->DetectionPrepared);
+    EXPECT_TRUE(e->detection().prepared());
     e->SelectLanguageGroup(0);
-    EXPECT_FALSE(e->DetectionPrepared);
+    EXPECT_FALSE(e->detection().prepared());
     EXPECT_EQ(e->DetectEncoding("\xC0"), 7);
 }

@@ -1,4 +1,4 @@
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
 
@@ -48,7 +48,7 @@ TEST(MultiCodeFile, GarbageAndOversizedFiles)
     e.setMultiCode(loaded.value);
     e.BuildBaseTable();
     ASSERT_TRUE(e.SelectLanguageGroup(0));
-    EXPECT_EQ(e.EncodingTable.size(), 11u);
+    EXPECT_EQ(e.EncodingTable().size(), 11u);
     EXPECT_GE(e.DetectEncoding(noise), 0);
 
     const QString huge = dir.filePath(QStringLiteral("huge.ini"));
@@ -81,8 +81,8 @@ TEST(StartEncodings, ReadsAndRepairsTheSettings)
         settings::Settings().setActivePath(ini);
         EncodingEngine e;
         StartEncodings(e);
-        EXPECT_EQ(e.CurrentLocaleIndex, c.locale) << c.name;
-        EXPECT_EQ(e.CurrentEncoding, c.encoding) << c.name;
+        EXPECT_EQ(e.CurrentLocaleIndex(), c.locale) << c.name;
+        EXPECT_EQ(e.CurrentEncoding(), c.encoding) << c.name;
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().contains(c.written)) << c.name;

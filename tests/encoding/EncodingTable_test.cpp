@@ -1,4 +1,4 @@
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/Locales.h"
 #include "platform/ScriptedServices.h"
 
@@ -20,7 +20,7 @@ struct Row {
 std::vector<Row> rowsOf(const EncodingEngine& e)
 {
     std::vector<Row> rows;
-    for (const auto& entry : e.EncodingTable)
+    for (const auto& entry : e.EncodingTable())
         rows.push_back({entry.CodePage, entry.Kind, entry.Unavailable});
     return rows;
 }
@@ -73,12 +73,12 @@ TEST(EncodingTable, RussianGroupWithoutMultiCodeFile)
     platform::ScriptedPlatform p;
     EncodingEngine e;
     e.BuildBaseTable();
-    EXPECT_EQ(e.SystemLocale, 1049);
+    EXPECT_EQ(e.SystemLocale(), 1049);
     ASSERT_TRUE(e.SelectLanguageGroup(0));
     const auto want = fixedPlus({{1251, 7}, {866, 8}, {866, 9}, {10007, 10}});
     EXPECT_EQ(rowsOf(e), want) << describe(rowsOf(e));
-    EXPECT_FALSE(e.MacUnavailable);
-    EXPECT_EQ(e.GroupKeyboardLanguage, 0x19);
+    EXPECT_FALSE(e.MacUnavailable());
+    EXPECT_EQ(e.GroupKeyboardLanguage(), 0x19);
 }
 
 TEST(EncodingTable, LocalesSettingSkipsBadAndDuplicateEntries)
@@ -86,7 +86,7 @@ TEST(EncodingTable, LocalesSettingSkipsBadAndDuplicateEntries)
     platform::ScriptedPlatform p;
     EncodingEngine e;
     e.BuildBaseTable(QStringLiteral("1058;x;-5;1049;0;1026"));
-    EXPECT_EQ(e.LocaleList, (std::vector<qint32>{1049, 1058, 1026}));
+    EXPECT_EQ(e.LocaleList(), (std::vector<qint32>{1049, 1058, 1026}));
 }
 
 TEST(EncodingTable, NumberedKeysStopAtTheFirstGap)
@@ -137,12 +137,12 @@ TEST(EncodingTable, GroupsOfOtherLocales)
     const bool ukMacMissing = !IsCodePageUsable(10017);
     EXPECT_EQ(rowsOf(e), fixedPlus({{1251, 7}, {866, 8}, {866, 9}, {10017, 10, ukMacMissing}, {21866, 11}}))
         << describe(rowsOf(e));
-    EXPECT_EQ(e.MacUnavailable, ukMacMissing);
+    EXPECT_EQ(e.MacUnavailable(), ukMacMissing);
     ASSERT_TRUE(e.SelectLanguageGroup(2));
     EXPECT_EQ(rowsOf(e), fixedPlus({{65001, 11}})) << describe(rowsOf(e));
-    EXPECT_FALSE(e.MacUnavailable);
+    EXPECT_FALSE(e.MacUnavailable());
     EXPECT_FALSE(e.SelectLanguageGroup(3));
-    EXPECT_EQ(e.CurrentLocaleIndex, 2);
+    EXPECT_EQ(e.CurrentLocaleIndex(), 2);
     EXPECT_FALSE(e.SelectLanguageGroup(9));
 }
 
@@ -152,10 +152,10 @@ TEST(EncodingTable, AllCodePagesMode)
     EncodingEngine e;
     e.BuildBaseTable();
     e.SelectAllCodePages();
-    EXPECT_EQ(e.CurrentLocaleIndex, -1);
-    EXPECT_GT(e.EncodingTable.size(), 25u);
-    for (size_t row = 7; row < e.EncodingTable.size(); ++row)
-        EXPECT_EQ(e.EncodingTable[row].Kind, KindNumbered) << "row " << row;
+    EXPECT_EQ(e.CurrentLocaleIndex(), -1);
+    EXPECT_GT(e.EncodingTable().size(), 25u);
+    for (size_t row = 7; row < e.EncodingTable().size(); ++row)
+        EXPECT_EQ(e.EncodingTable()[row].Kind, KindNumbered) << "row " << row;
     EXPECT_EQ(e.EncodingLabel(e.FindEncodingByCodePage(866), false), QStringLiteral("CP-866(all)"));
     EXPECT_TRUE(e.NeedsConversion());
 }

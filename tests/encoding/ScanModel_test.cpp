@@ -1,6 +1,7 @@
 #include "codepages/CodePageConverter.h"
 #include "encoding/BigramModel.h"
-#include "encoding/EncodingTable.h"
+#include "codepages/CodePageConverter.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
 #include <QFile>
@@ -44,8 +45,8 @@ TEST(ScanModel, ShippedRussianModelPicksTheCodePage)
 {
     platform::ScriptedPlatform p;
     auto e = engineWith(shippedMultiCode(), {kDataDir});
-    ASSERT_EQ(e->EncodingTable[11].CodePage, 20866);
-    ASSERT_EQ(e->EncodingTable[12].CodePage, 28595);
+    ASSERT_EQ(e->EncodingTable()[11].CodePage, 20866);
+    ASSERT_EQ(e->EncodingTable()[12].CodePage, 28595);
     const QString text = QStringLiteral("Москва. Вчера Пётр Иванович Сидоров прочитал нам длинное письмо о жизни.");
     const std::pair<int, int> cases[] = {{1251, 7}, {866, 8}, {10007, 10}, {20866, 11}, {28595, 12}};
     for (auto [codePage, row] : cases) {

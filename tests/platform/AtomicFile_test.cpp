@@ -7,6 +7,7 @@
 
 #include "support/TestFiles.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace tessaron::platform;
@@ -61,4 +62,18 @@ TEST(AtomicFile, RecognisesItsTemporaryNames)
     EXPECT_TRUE(isAtomicWriteTemporary(QStringLiteral("/x/.a.txt.tessaron-Ab12Cd")));
     EXPECT_FALSE(isAtomicWriteTemporary(QStringLiteral("/x/a.txt")));
     EXPECT_FALSE(isAtomicWriteTemporary(QStringLiteral("/x/.a.txt.tessaron-")));
+}
+
+// The reason of a failure is the system's alone: the caller's sentence names the file, and no
+// English sentence of ours ends up inside a translated message.
+TEST(AtomicFile, FailureGivesTheSystemReasonAlone)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
+    const auto status = writeFileAtomically(missing, "x");
+    ASSERT_FALSE(status.ok);
+    EXPECT_EQ(status.message, systemErrorText(ENOENT));
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(writeFileAtomically(folder, "x").message, systemErrorText(EISDIR));
 }

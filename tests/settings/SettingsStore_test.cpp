@@ -293,6 +293,43 @@ TEST_F(SettingsFixture, FailedWriteLeavesFileAndSaysSo)
     EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QStringLiteral("Read-only file system")));
 }
 
+// A settings file that cannot be written is named once in a session, with the reason; a second
+// file gets its own message; a write that works shows nothing.
+TEST_F(SettingsFixture, UnwritableSettingsFileIsReportedOncePerFile)
+{
+    resetSettingsWriteReports();
+    const QString profilePath = dir.filePath(QStringLiteral("Profile.ini"));
+    writeFile(mainPath, "[Setup]\nK=1\n");
+    SettingsStore& global = Settings();
+    const QString oldMain = global.mainPath(), oldActive = global.activePath();
+    global.setMainPath(mainPath);
+    global.setActivePath(profilePath);
+    platform.files.failWrites[mainPath] = QStringLiteral("Read-only file system");
+    platform.files.failWrites[profilePath] = QStringLiteral("No space left on device");
+
+    EXPECT_FALSE(SaveIniValue(QStringLiteral("Setup"), QStringLiteral("FileLng"), QStringLiteral("English")));
+    EXPECT_FALSE(SaveIniValue(QStringLiteral("RecentFiles"), QStringLiteral("1"), QStringLiteral("a")));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u) << "one message for the main file";
+    const platform::ShownMessage first = platform.dialogs.shown[0];
+    EXPECT_EQ(first.icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(first.text.contains(mainPath)) << first.text.toStdString();
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Read-only file system"))) << first.text.toStdString();
+
+    EXPECT_FALSE(SaveIniValue(QStringLiteral("Setup"), QStringLiteral("LastExt"), QStringLiteral("txt")));
+    EXPECT_FALSE(ReportSettingsWrite(profilePath, Status::failure(QStringLiteral("again"))));
+    ASSERT_EQ(platform.dialogs.shown.size(), 2u) << "one more for the profile file";
+    EXPECT_TRUE(platform.dialogs.shown[1].text.contains(profilePath)) << platform.dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(platform.dialogs.shown[1].text.contains(QStringLiteral("No space left on device")));
+
+    platform.files.failWrites.clear();
+    EXPECT_TRUE(SaveIniValue(QStringLiteral("Setup"), QStringLiteral("LastExt"), QStringLiteral("txt")));
+    EXPECT_EQ(platform.dialogs.shown.size(), 2u);
+    EXPECT_EQ(global.ReadIniValue(QStringLiteral("Setup"), QStringLiteral("LastExt")), QStringLiteral("txt"));
+    global.setMainPath(oldMain);
+    global.setActivePath(oldActive);
+    resetSettingsWriteReports();
+}
+
 TEST_F(SettingsFixture, ValuesWithLineBreaksAreRefused)
 {
     const Status status = store.WriteIniValue(QStringLiteral("Setup"), QStringLiteral("LastDir"), QStringLiteral("/a\nb"));

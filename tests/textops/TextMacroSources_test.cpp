@@ -1,6 +1,6 @@
 #include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "textops/LineOperations.h"
 #include "textops/TextMacros.h"
 

@@ -1,20 +1,30 @@
 #include "app/ui/DesktopApplication.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/features/DiskWatchFeature.h"
 #include "app/ui/features/EditCommands.h"
+#include "app/ui/features/EncodingMenus.h"
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
+#include "app/ui/features/FindReplace.h"
+#include "app/ui/features/GotoCommands.h"
+#include "app/ui/features/MultiReplace.h"
+#include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
+#include "settings/LanguageFile.h"
 #include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QTimer>
 
@@ -34,7 +44,13 @@ void DesktopApplication::installFeatures()
     install<EditCommands>();
     install<WrapCommand>();
     install<EncodingSetup>();
+    install<EncodingMenus>();
+    install<PositionDisplay>();
     install<SettingsProfiles>();
+    install<DiskWatchFeature>();
+    install<FindReplace>();
+    install<GotoCommands>();
+    install<MultiReplace>();
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time
@@ -91,9 +107,36 @@ DesktopApplication::~DesktopApplication()
     application_.reset();
 }
 
+namespace {
+
+// Qt's own texts (the buttons of the message boxes, the file dialog) in the language of the
+// program's texts. English needs none; a language Qt has no translation for keeps Qt's English.
+void installToolkitTranslations(const QString& code)
+{
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto* translator = new QTranslator;
+    if (translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
+}  // namespace
+
 void DesktopApplication::start(const QStringList& arguments)
 {
     application_->load(platform::services().folders->executablePath(), arguments, QDir::currentPath());
+    installToolkitTranslations(settings::languageCode());
     window_->show();
 }
 

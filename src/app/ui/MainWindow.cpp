@@ -2,9 +2,10 @@
 
 #include "app/Application.h"
 #include "app/ui/MenuBuilder.h"
+#include "documents/DocumentMessages.h"
 #include "documents/ui/FileDialogs.h"
 #include "editor/ui/HSRichEdit.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/Messages.h"
 
@@ -73,6 +74,7 @@ void MainWindow::attach(Application& application)
 {
     application_ = &application;
     menus_ = new MenuBuilder(application.commands(), menuBar(), this);
+    qApp->installEventFilter(this);
     application.editorEvents().subscribeOwner(this);
     textView_->setOwner(&application.editorEvents());
     textView_->setEvents(&application.editorEvents());
@@ -83,6 +85,7 @@ void MainWindow::detach()
 {
     if (!application_)
         return;
+    qApp->removeEventFilter(this);
     textView_->setOwner(nullptr);
     textView_->setEvents(nullptr);
     application_->editorEvents().unsubscribeOwner(this);
@@ -186,7 +189,7 @@ void MainWindow::setBusy(bool busy)
 bool MainWindow::chooseSavePath(QString& path, int& encodingRow)
 {
     documents::FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_9", 9);
+    r.title = documents::messages::msg9Item9SaveAsTitle();
     r.initialFile = path;
     r.extension = application_ ? application_->document().state().Extension : QString();
     r.encodingRow = encodingRow;
@@ -235,6 +238,33 @@ bool MainWindow::IsMenuKey(int keyCode, int shift)
 }
 
 // ---- window events ----
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool mine = widget && widget->window() == this && !QApplication::activePopupWidget()
+                          && !QApplication::activeModalWidget();
+        const bool altOnly = key->key() == Qt::Key_Alt
+                             && (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0;
+        if (type == QEvent::KeyPress) {
+            altAlone_ = mine && altOnly;
+        } else if (altOnly && altAlone_ && mine && !key->isAutoRepeat()) {
+            altAlone_ = false;
+            for (QAction* menu : menuBar()->actions()) {
+                if (menu->isVisible() && menu->isEnabled() && !menu->isSeparator()) {
+                    menuBar()->setActiveAction(menu);
+                    break;
+                }
+            }
+        }
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) {
+        altAlone_ = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

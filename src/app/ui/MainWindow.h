@@ -74,12 +74,16 @@ public:
     bool IsMenuKey(int keyCode, int shift) override;
 
 protected:
+    // Alt pressed and released alone opens the first menu, so the menus are reached from the
+    // keyboard (their captions carry no letters of their own; F10 belongs to the bookmarks).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     Application* application_ = nullptr;
     MenuBuilder* menus_ = nullptr;
+    bool altAlone_ = false;
     editor::HSRichEdit* textView_;
     QLabel* modeLabel_;
     bool shown_ = false;

@@ -106,7 +106,8 @@ void MenuBuilder::refresh(const MenuItem& item)
         if (action->shortcut() != key)
             action->setShortcut(key);
     }
-    action->setVisible(item.visible);
+    // A row without a caption (a run-time list's empty placeholder) would show as a blank row.
+    action->setVisible(item.visible && (item.separator || !item.caption.trimmed().isEmpty()));
     action->setEnabled(item.separator || registry_.isActionable(item.id));
     action->setCheckable(item.checkable);
     if (item.checkable)

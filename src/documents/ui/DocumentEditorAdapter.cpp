@@ -15,14 +15,15 @@ QString withLf(QString text)
 
 }  // namespace
 
-bool DocumentEditorAdapter::LoadFromFile(const QString& path, int format) { return e_.LoadFromFile(path, format); }
-bool DocumentEditorAdapter::SaveToFile(const QString& path, int format) { return e_.SaveToFile(path, format); }
-QString DocumentEditorAdapter::LastStreamMessage() const { return e_.LastStreamMessage(); }
-bool DocumentEditorAdapter::ReloadFlag() const { return e_.ReloadFlag(); }
-void DocumentEditorAdapter::ClearReloadFlag() { e_.ClearReloadFlag(); }
-bool DocumentEditorAdapter::IsIncompleteLoad() const { return e_.IsIncompleteLoad(); }
-bool DocumentEditorAdapter::HadMixedLineEnds() const { return e_.HadMixedLineEnds(); }
-int64_t DocumentEditorAdapter::UndefinedBytesLoaded() const { return e_.UndefinedBytesLoaded(); }
+bool DocumentEditorAdapter::beginText(int64_t utf8Bytes) { return e_.BeginLoadedText(utf8Bytes); }
+bool DocumentEditorAdapter::appendText(QByteArrayView utf8) { return e_.AppendLoadedText(utf8); }
+int64_t DocumentEditorAdapter::textBytes() { return e_.BufferLength(); }
+QByteArrayView DocumentEditorAdapter::textBytes(int64_t from, int64_t to) { return e_.BufferBytes(from, to); }
+editor::RtfDocument DocumentEditorAdapter::richText() { return e_.richDocument(0, -1); }
+void DocumentEditorAdapter::ShowLoadedText(int64_t fileSize) { e_.ShowLoadedText(fileSize); }
+void DocumentEditorAdapter::DropLoadedText() { e_.DropLoadedText(); }
+void DocumentEditorAdapter::ShowRichText(const editor::RtfDocument& document, int64_t fileSize) { e_.ShowRichText(document, fileSize); }
+void DocumentEditorAdapter::ReportProgress(int64_t done, int64_t total) { e_.RaiseLoadStatus(done, total); }
 QString DocumentEditorAdapter::PlainText() { return withLf(e_.Text(editor::SF_TEXT)); }
 
 void DocumentEditorAdapter::SetPlainText(const QString& text)
@@ -64,20 +65,6 @@ void DocumentEditorAdapter::SetFontFamily(const QString& family)
         return;
     f.setFamily(family);
     e_.SetFont(f);
-}
-
-void DocumentEditorAdapter::UseLfLineEnds() { e_.SetFileLineEnds(editor::LineEndKind::Lf); }
-
-QByteArray DocumentEditorAdapter::LineBreak() const
-{
-    switch (e_.FileLineEnds()) {
-    case editor::LineEndKind::CrLf:
-        return "\r\n";
-    case editor::LineEndKind::Cr:
-        return "\r";
-    default:
-        return "\n";
-    }
 }
 
 void DocumentEditorAdapter::Focus() { e_.SetFocus(); }

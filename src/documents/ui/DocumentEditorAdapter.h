@@ -1,4 +1,5 @@
-// The document's view of the editor control: DocumentEditor over HSRichEdit.
+// The document's view of the editor control: DocumentEditor over HSRichEdit (a load's text fed
+// into the control's new buffer, the buffer's bytes for a save, the text and selection).
 // Created by the application next to the window's editor control.
 #pragma once
 
@@ -14,14 +15,18 @@ class DocumentEditorAdapter final : public DocumentEditor {
 public:
     explicit DocumentEditorAdapter(editor::HSRichEdit& edit) : e_(edit) {}
 
-    bool LoadFromFile(const QString& path, int format) override;
-    bool SaveToFile(const QString& path, int format) override;
-    QString LastStreamMessage() const override;
-    bool ReloadFlag() const override;
-    void ClearReloadFlag() override;
-    bool IsIncompleteLoad() const override;
-    bool HadMixedLineEnds() const override;
-    int64_t UndefinedBytesLoaded() const override;
+    // TextSink
+    bool beginText(int64_t utf8Bytes) override;
+    bool appendText(QByteArrayView utf8) override;
+    // TextSource
+    int64_t textBytes() override;
+    QByteArrayView textBytes(int64_t from, int64_t to) override;
+    editor::RtfDocument richText() override;
+
+    void ShowLoadedText(int64_t fileSize) override;
+    void DropLoadedText() override;
+    void ShowRichText(const editor::RtfDocument& document, int64_t fileSize) override;
+    void ReportProgress(int64_t done, int64_t total) override;
     QString PlainText() override;
     void SetPlainText(const QString& text) override;
     QString SelectedText() override;
@@ -39,8 +44,6 @@ public:
     void SetAutoURLDetect(bool on) override;
     QString FontFamily() const override;
     void SetFontFamily(const QString& family) override;
-    void UseLfLineEnds() override;
-    QByteArray LineBreak() const override;
     void Focus() override;
 
 private:

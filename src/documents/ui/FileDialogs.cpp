@@ -1,7 +1,7 @@
 #include "documents/ui/FileDialogs.h"
 
-#include "encoding/EncodingTable.h"
-#include "settings/Messages.h"
+#include "encoding/EncodingEngine.h"
+#include "documents/DocumentMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +35,8 @@ FileDialogAnswer ShowFileDialog(QWidget* parent, encoding::EncodingEngine& enc, 
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters;
     if (!request.extension.isEmpty())
-        filters << settings::FormatMessage(settings::GetMessage(u"Msg_3", 8), QStringLiteral("*.") + request.extension);
-    filters << settings::FormatMessage(settings::GetMessage(u"Msg_3", 7), QStringLiteral("*"));
+        filters << messages::msg3Item8FilesOfType(QStringLiteral("*.") + request.extension);
+    filters << messages::msg3Item7AllFiles(QStringLiteral("*"));
     dialog.setNameFilters(filters);
     if (!request.extension.isEmpty())
         dialog.setDefaultSuffix(request.extension);
@@ -46,17 +46,17 @@ FileDialogAnswer ShowFileDialog(QWidget* parent, encoding::EncodingEngine& enc, 
         dialog.selectFile(initial.fileName());
     }
 
-    auto* label = new QLabel(settings::GetMessage(u"MsgP_1", 0), &dialog);
+    auto* label = new QLabel(messages::msgP1Item0Encoding(), &dialog);
     auto* box = new QComboBox(&dialog);
     box->setObjectName(QStringLiteral("EncodingBox"));
-    auto* preview = new QCheckBox(settings::GetMessage(u"MsgP_1", 1), &dialog);
+    auto* preview = new QCheckBox(messages::msgP1Item1Preview(), &dialog);
     preview->setObjectName(QStringLiteral("PreviewBox"));
     preview->setChecked(gPreview);
     preview->setVisible(request.previewBox);
     if (request.automaticEntry)
-        box->addItem(settings::GetMessage(u"Msg_1", 7), -1);
-    for (size_t row = 0; row < enc.EncodingTable.size(); ++row) {
-        const encoding::EncodingEntry& e = enc.EncodingTable[row];
+        box->addItem(messages::msg1Item7Automatic(), -1);
+    for (size_t row = 0; row < enc.EncodingTable().size(); ++row) {
+        const encoding::EncodingEntry& e = enc.EncodingTable()[row];
         if (e.Kind == encoding::KindSeparator) {
             box->insertSeparator(box->count());
             continue;

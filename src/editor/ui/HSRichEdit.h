@@ -1,14 +1,15 @@
 // The editor control: a text-and-selection interface in character positions (a paragraph
 // break is one position, -1 is the end) over the Scintilla editing component, with its events,
-// key filter, formatting, find, undo kinds and the file and memory streams.
-// The main window holds one instance (TextCmd); every text command works through its members.
+// key filter, formatting, find, undo kinds and the memory streams. Files are read and written
+// by the document (documents/TextFile); the control takes a load's text in pieces and gives its
+// buffer's bytes to a save. The main window holds one instance (TextCmd); every text command
+// works through its members. The members are defined by concern in HSRichEdit*.cpp.
 #pragma once
 
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
-#include "editor/LineEnds.h"
+#include "editor/PositionDisplay.h"
 #include "editor/Rtf.h"
-#include "encoding/EncodingTable.h"
 
 // The editing component's headers use the Qt keywords that the build switches off.
 #define signals Q_SIGNALS
@@ -22,11 +23,15 @@
 #include <functional>
 #include <vector>
 
+namespace tessaron::encoding {
+class EncodingEngine;
+}
+
 namespace tessaron::editor {
 
 class WrapLayout;
 
-// Stream formats of Text, SelText, LoadFromFile and SaveToFile.
+// Stream formats of Text and SelText.
 enum StreamFormat : int { SF_TEXT = 1, SF_RTF = 2, SF_UNICODE = 16, SFF_SELECTION = 32768 };
 
 // Options of FindText.
@@ -35,19 +40,6 @@ enum FindOption : int { FR_DOWN = 1, FR_WHOLEWORD = 2, FR_MATCHCASE = 4 };
 // Undo kinds of UndoType / RedoType.
 enum UndoKind : int { UID_UNKNOWN = 0, UID_TYPING = 1, UID_DELETE = 2, UID_DRAGDROP = 3, UID_CUT = 4, UID_PASTE = 5 };
 
-// The values the position display shows (see GetTextCmdAtr).
-struct TextCmdAtr {
-    int64_t line = 0;           // 1-based display line of the selection start
-    int64_t lineCount = -1;     // -1 while the text is not fully known
-    int64_t textEnd = -1;       // position after the last character; -1 while unknown
-    int64_t selLength = 0;
-    int64_t column = 0;         // offset of the selection start in its display line
-    int64_t lineLength = 0;
-    int64_t selectedLines = 0;
-    int64_t selStart = 0;
-    bool endsAtLineStart = false;
-    bool previousEndsAtLineStart = false;
-};
 
 
 class HSRichEdit : public QsciScintillaBase {
@@ -99,8 +91,6 @@ public:
     void SetText(int eType, const QString& sContents);
     QString SelText(int eType = SF_TEXT);
     void SetSelText(int eType, const QString& sText);
-    bool LoadFromFile(const QString& sFile, int eType);
-    bool SaveToFile(const QString& sFile, int eType);
     void RaiseLoadStatus(int64_t lAmount, int64_t lTotalAmount);
     bool Modified() const;
     void SetModified(bool bModified);
@@ -204,40 +194,38 @@ public:
 
     // ---- Position display ----
     TextCmdAtr GetTextCmdAtr();
+    // The code text of the character before the caret (with a selection: of its first two
+    // characters) in the document's encoding; reads at most two characters and leaves the
+    // selection alone.
+    QString Get_CurCode(CodeDisplay mode);
 
-    // ---- Streams: state the document loader reads ----
-    bool ReloadFlag() const { return reloadFlag_; }
-    void ClearReloadFlag() { reloadFlag_ = false; }
-    // Byte-order-mark sniffing is off while the user reopens a file in a chosen encoding.
-    void SetBomSniffing(bool on) { bomSniffing_ = on; }
-    // The last load was stopped with Escape: the text holds only the part read.
-    bool IsIncompleteLoad() const { return incompleteLoad_; }
-    void SetIncompleteLoad(bool v) { incompleteLoad_ = v; if (!v) incompleteFile_.clear(); }
-    // Why the last LoadFromFile/SaveToFile failed, or what the caller should tell (empty: nothing).
-    QString LastStreamMessage() const { return lastStreamMessage_; }
-    // The loaded file's line-end style (kept on save) and whether it mixed several styles.
-    LineEndKind FileLineEnds() const { return lineEnds_; }
-    void SetFileLineEnds(LineEndKind k) { lineEnds_ = k; }
-    // The file the text was last loaded from or saved to.
-    QString LoadedFile() const { return loadedFile_; }
-    bool HadMixedLineEnds() const { return mixedLineEnds_; }
-    // Bytes of the last load that the code page does not define (they became U+FFFD).
-    int64_t UndefinedBytesLoaded() const { return undefinedBytes_; }
-    // Characters of the text the document's code page cannot hold (a save would write '?'):
-    // the save command asks before saving when this is not 0.
-    int64_t UnencodableInDocumentEncoding();
-    // Characters the last save could not write in the code page (they became '?').
-    int64_t UnencodableCharsSaved() const { return unencodable_; }
-    // The stream block size (about 4 KB; tests make it small).
-    void SetStreamBlockSize(int bytes) { blockSize_ = bytes < 16 ? 16 : bytes; }
-    // The encoding state the streams read and write (the process's one by default).
+    // ---- Loading: the document's loader decodes a file, the control only takes the text ----
+    // A new buffer for about `utf8Bytes` of text, not shown until ShowLoadedText; false when
+    // there is no memory for it.
+    bool BeginLoadedText(int64_t utf8Bytes);
+    // The next piece of the text: UTF-8 with LF breaks. False when there is no memory for it.
+    bool AppendLoadedText(QByteArrayView utf8);
+    // Shows the new buffer in place of the old one: the caret at the start, no undo history,
+    // unchanged. `fileSize` (bytes) stands for the text's length until a command counts it.
+    void ShowLoadedText(int64_t fileSize);
+    // Forgets the new buffer of a load that failed; the shown text stays.
+    void DropLoadedText();
+    // Shows a rich document (an RTF load) in place of the old text.
+    void ShowRichText(const RtfDocument& doc, int64_t fileSize);
+    // Above this size the text's length and line count are not computed until a command needs them.
+    static constexpr int64_t kFullyKnownLimit = 999999;
+
+    // ---- The buffer as a save reads it: UTF-8 with LF breaks ----
+    int64_t BufferLength() const;
+    // The bytes [from, to) in place (no copy); valid until the text changes.
+    QByteArrayView BufferBytes(int64_t from, int64_t to) const;
+
+    // ---- The document's encoding ----
+    // The encoding state the character-code display reads (the process's one by default).
     void setEncodingEngine(encoding::EncodingEngine* engine) { engine_ = engine; }
     encoding::EncodingEngine& encodingEngine() const;
     // The selection's bytes in the document's encoding (the character-code display).
     QByteArray SelTextInDocumentEncoding();
-    // The longest line (UTF-8 bytes) a load accepts; a longer one is refused with a message
-    // naming the limit. Laying out a line costs about 0.5 µs a byte, every time it is shown.
-    static constexpr int64_t kMaxLineBytes = 2 * 1024 * 1024;
     // The formats of a range, for RTF output.
     RtfDocument richDocument(int64_t start, int64_t end) const;
 
@@ -319,13 +307,9 @@ private:
     void loadRichDocument(const RtfDocument& doc, bool replaceAll);
     QString textForStream(int64_t startByte, int64_t endByte, bool crlf) const;
 
-    // Streams (HSRichEditStreams.cpp).
-    bool loadFileStream(const QString& path, int eType);
-    bool saveFileStream(const QString& path, int eType);
-    int decodingCodePage() const;
-    QByteArray encodeText(int64_t startByte, int64_t endByte, bool forFile, bool* ok);
-    void reportProgress(int64_t amount, int64_t total);
+    // Loading (HSRichEditStreams.cpp).
     void installDocument(void* doc, bool styled);
+    void loadedTextShown(int64_t fileSize);
 
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
@@ -383,20 +367,9 @@ private:
     std::vector<CharFormat> styles_;  // style number → format (0 is the default format)
     bool styledDocument_ = false;
 
-    // Stream state.
-    bool reloadFlag_ = false;
-    bool bomSniffing_ = true;
-    bool incompleteLoad_ = false;
-    QString lastStreamMessage_;
-    LineEndKind lineEnds_ = LineEndKind::None;
-    bool utf8Bom_ = false;
-    QString incompleteFile_;  // the file whose load was stopped
-    QString loadedFile_;
+    // Loading state.
+    class DocumentLoader* pendingLoad_ = nullptr;  // the buffer a load is filling
     encoding::EncodingEngine* engine_ = nullptr;
-    bool mixedLineEnds_ = false;
-    int64_t undefinedBytes_ = 0;
-    int64_t unencodable_ = 0;
-    int blockSize_ = int(encoding::kDetectionSampleBytes);
     int64_t streamTotal_ = 0;
 };
 

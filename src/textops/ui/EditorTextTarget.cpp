@@ -1,5 +1,6 @@
 #include "textops/ui/EditorTextTarget.h"
 
+#include "editor/TextSearch.h"
 #include "editor/ui/HSRichEdit.h"
 
 #include <algorithm>
@@ -72,6 +73,49 @@ void EditorTextTarget::replaceSelection(const QString& text, bool selectInserted
 void EditorTextTarget::setLocked(bool locked)
 {
     edit_.SetLocked(locked);
+}
+
+qint64 EditorTextTarget::findText(const QString& text, int flags, qint64 from, qint64 to)
+{
+    return edit_.FindText(text, flags, from, to);
+}
+
+std::optional<ReplaceAllResult> EditorTextTarget::replaceAll(const ReplaceAllRequest& request)
+{
+    if (!edit_.TextOnly())
+        return std::nullopt;
+    const editor::Utf8Pattern pattern(request.find, request.matchCase, request.wholeWord);
+    const int64_t from = edit_.byteFromPosition(std::max<qint64>(0, request.start));
+    const int64_t to = edit_.byteFromPosition(request.end);
+    const int64_t length = edit_.sci(QsciScintillaBase::SCI_GETLENGTH);
+    // The part replaced (and a character either side, for whole words) is made contiguous in the
+    // component's buffer and read in place.
+    const int64_t low = std::max<int64_t>(0, from - 4), high = std::min<int64_t>(length, to + 4);
+    const auto* data = reinterpret_cast<const char*>(
+        edit_.sci(QsciScintillaBase::SCI_GETRANGEPOINTER, uintptr_t(low), intptr_t(high - low)));
+    ReplaceAllResult result;
+    if (!data || pattern.empty())
+        return result;
+    QString replacement = request.replacement;
+    replacement.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    replacement.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const auto interrupt = [&](int64_t done) {
+        return request.interrupt && request.interrupt(double(done) / double(std::max<int64_t>(1, to - from)));
+    };
+    const editor::Utf8ReplaceResult bytes = editor::replaceAllUtf8(editor::Utf8Span{data, low, high}, from, to, pattern,
+                                                                   replacement.toUtf8(), request.adjacent, interrupt);
+    result.interrupted = bytes.interrupted;
+    if (bytes.count == 0)
+        return result;
+    edit_.sci(QsciScintillaBase::SCI_SETTARGETRANGE, uintptr_t(bytes.firstStart), intptr_t(bytes.lastEnd));
+    edit_.sci(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.text.size()),
+              reinterpret_cast<intptr_t>(bytes.text.constData()));
+    const int64_t caret = bytes.firstStart + bytes.lastReplacementEnd;
+    edit_.sci(QsciScintillaBase::SCI_SETSEL, uintptr_t(caret), intptr_t(caret));
+    result.count = bytes.count;
+    result.lengthDelta = bytes.unitDelta;
+    result.lastReplacementEnd = edit_.positionFromByte(caret);
+    return result;
 }
 
 }  // namespace tessaron::textops

@@ -26,6 +26,10 @@ public:
     qint64 paragraphStart(qint64 paragraph) override;
     void replaceSelection(const QString& text, bool selectInserted) override;
     void setLocked(bool locked) override;
+    qint64 findText(const QString& text, int flags, qint64 from, qint64 to) override;
+    // In a plain-text document the whole replacement is one change of the component's buffer;
+    // rich text (whose formats a range replacement would lose) declines.
+    std::optional<ReplaceAllResult> replaceAll(const ReplaceAllRequest& request) override;
 
 private:
     editor::HSRichEdit& edit_;

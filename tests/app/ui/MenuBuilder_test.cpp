@@ -32,7 +32,9 @@ TEST(MenuBuilder, EveryItemOfTheRegistryHasItsAction)
         bool menusShown = true;
         for (int up = item->parent; up >= 0; up = w.registry.item(up)->parent)
             menusShown = menusShown && w.registry.item(up)->visible;
-        EXPECT_EQ(action->isVisible(), item->visible) << item->languageKey().toStdString();
+        // A row without a caption (a run-time list's placeholder) is never shown as a blank row.
+        const bool blank = !item->separator && item->caption.trimmed().isEmpty();
+        EXPECT_EQ(action->isVisible(), item->visible && !blank) << item->languageKey().toStdString();
         if (item->keyKind == KeyKind::Bound) {
             ++bound;
             EXPECT_EQ(action->shortcut().isEmpty(), !menusShown) << item->key.toStdString();

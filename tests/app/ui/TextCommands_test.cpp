@@ -298,9 +298,9 @@ TEST_F(TextCommandsTest, LineToolKeys)
     open(original, 1, 2);
     key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     EXPECT_EQ(show(text()), show(QStringLiteral("o\te two \r\rthree\rb")));
-    key(Qt::Key_F6, Qt::NoModifier);
+    key(Qt::Key_F8, Qt::NoModifier);
     ASSERT_EQ(window.keys.size(), 1u);
-    EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::F6), 0));
+    EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::F8), 0));
     // Selecting paragraph by paragraph works in view mode too.
     open(QStringLiteral("ab\ncd\nef"), 4, 4);
     edit.SetReadOnly(true);

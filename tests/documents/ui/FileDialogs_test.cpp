@@ -2,12 +2,13 @@
 // the table by their labels, the separator not choosable) and the preview check box that opens
 // each selected file at once.
 #include "documents/ui/FileDialogs.h"
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 #include "platform/ScriptedServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QStandardItemModel>
@@ -26,6 +27,14 @@ QFileDialog* openDialog()
         if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
             return d;
     return nullptr;
+}
+
+// Ends every dialog still open (a test's check failed while it waited for an answer).
+void rejectOpenDialogs()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
 }
 
 TEST(FileDialogs, EncodingBoxPreviewAndAnswer)
@@ -47,7 +56,11 @@ TEST(FileDialogs, EncodingBoxPreviewAndAnswer)
     std::vector<std::pair<QString, int>> previews;
     QStringList items;
     bool separatorChoosable = true;
-    QTimer::singleShot(0, [&] {
+    // A failed ASSERT leaves the callback early: the dialog is then closed so that the test
+    // fails instead of waiting for an answer that never comes; a dialog that never shows is
+    // closed by the watchdog.
+    bool answered = false;
+    auto work = [&] {
         QFileDialog* d = openDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
@@ -66,8 +79,23 @@ TEST(FileDialogs, EncodingBoxPreviewAndAnswer)
         d->selectFile(b);
         Q_EMIT d->currentChanged(b);
         box->setCurrentIndex(box->findData(dosRow));
+        answered = true;
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, [&] {
+        work();
+        if (!answered)
+            rejectOpenDialogs();
     });
+    QTimer watchdog;  // ends with the test
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (!answered) {
+            ADD_FAILURE() << "the file dialog did not show";
+            rejectOpenDialogs();
+        }
+    });
+    watchdog.start(10000);
     FileDialogRequest r;
     r.title = QStringLiteral("Укажите файл для открытия ...");
     r.initialFile = a;

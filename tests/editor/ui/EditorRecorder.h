@@ -22,7 +22,6 @@ struct Recorder : EditorOwner, EditorEvents {
     std::set<std::pair<int, int>> menuKeys;
     std::function<void(int&, int&)> onKeyDown;
     std::function<void(int&)> onKeyPress;
-    bool previewing = false;
 
     void ShowLabelPozText() override { log << "ShowLabelPozText"; }
     void PasteCommand() override { log << "PasteCommand"; }
@@ -30,7 +29,6 @@ struct Recorder : EditorOwner, EditorEvents {
     void Change_FontSize(int d) override { log << QStringLiteral("Change_FontSize %1").arg(d); }
     void SetFocusCurAll() override { log << "SetFocusCurAll"; }
     bool IsMenuKey(int code, int shift) override { return menuKeys.count({code, shift}) != 0; }
-    bool IsPreviewingFile() override { return previewing; }
 
     void SelectionChange(int64_t a, int64_t b, int t) override { log << QStringLiteral("SelectionChange %1 %2 %3").arg(a).arg(b).arg(t); }
     void LinkOver(int t, int64_t a, int64_t b) override { log << QStringLiteral("LinkOver %1 %2 %3").arg(t).arg(a).arg(b); }

@@ -219,6 +219,8 @@ TEST_F(EditorTest, FindTextForwardsAndBackwards)
         {"backwards nearest before", "abc", 0, 11, -1, 8},
         {"backwards matching case", "abc", FR_MATCHCASE, 11, -1, 4},
         {"backwards match must end before the start", "abc", 0, 10, -1, 4},
+        {"backwards stops at the range start", "abc", 0, 11, 5, 8},
+        {"backwards finds nothing after the start", "abc", 0, 7, 5, -1},
         {"backwards for a break", "\r", 0, 13, -1, 11},
         {"backwards for a break before the first", "\r", 0, 11, -1, -1},
         {"forwards for a break", "\r", FR_DOWN, 0, -1, 11},
@@ -233,6 +235,8 @@ TEST_F(EditorTest, FindTextForwardsAndBackwards)
     }
     setText(QString::fromUtf8("Ёлка и ёлка"));
     EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), FR_DOWN, 0, -1), 0) << "case folding of Cyrillic";
+    EXPECT_EQ(edit.FindText(QString::fromUtf8("ЁЛКА"), FR_DOWN, 1, -1), 7) << "case folding of Cyrillic";
+    EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), 0, 6, -1), 0) << "upwards from the caret, not from the end";
     EXPECT_EQ(edit.FindText(QString::fromUtf8("ёлка"), FR_DOWN | FR_MATCHCASE, 0, -1), 7);
 }
 
@@ -559,4 +563,31 @@ TEST_F(EditorTest, LinksAreDetectedInSmallTexts)
     edit.SetSelection(0, 0);
     edit.SetSelText(SF_TEXT, QStringLiteral("ftp://a.b "));
     EXPECT_TRUE(linkAt(2));
+}
+
+// Alt with a character never types it (with a Latin or a Russian layout, letters and digits);
+// the key goes on to the window. Plain letters, Shift and AltGr-style Ctrl+Alt are unchanged.
+TEST_F(EditorTest, AltWithACharacterNeverInsertsIt)
+{
+    setText(QStringLiteral("ab"));
+    edit.SetSelection(1, 1);
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+    } altKeys[] = {
+        {Qt::Key_E, Qt::AltModifier, "e"},
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E"},
+        {kCyrEs, Qt::AltModifier, "с"},
+        {Qt::Key_5, Qt::AltModifier, "5"},
+        {Qt::Key_Period, Qt::AltModifier, "."},
+    };
+    for (const Case& c : altKeys) {
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.mods, 0, 0, 0, QString::fromUtf8(c.text));
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_FALSE(press.isAccepted()) << "Alt+" << c.text << " is left to the window";
+        EXPECT_EQ(edit.Text(SF_TEXT), QStringLiteral("ab")) << "Alt+" << c.text;
+    }
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(edit.Text(SF_TEXT), QStringLiteral("axb"));
 }

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/TestFiles.h"
 
 using namespace tessaron;
 using namespace tessaron::editor;
@@ -40,6 +39,15 @@ protected:
     {
         QKeyEvent e(QEvent::KeyPress, qtKey, mods);
         QApplication::sendEvent(&edit, &e);
+    }
+
+    // A file's UTF-8 text shown the way a load shows it (the loader itself is the document's).
+    bool loadUtf8(const QByteArray& text)
+    {
+        if (!edit.BeginLoadedText(text.size()) || !edit.AppendLoadedText(text))
+            return false;
+        edit.ShowLoadedText(text.size());
+        return true;
     }
 
     // Every display line's first position.
@@ -136,10 +144,7 @@ TEST_F(WrapLayoutTest, CopyWithStyleStorageKeepsTextSelectionAndState)
     QByteArray content;
     while (content.size() <= HSRichEdit::kStyledPlainTextLimit)
         content += line;
-    const QString file = dir.filePath(QStringLiteral("large.txt"));
-    tessaron::testing::writeFile(file, content);
-    enc.setCurrentEncoding(enc.FindEncodingByCodePage(65001));
-    ASSERT_TRUE(edit.LoadFromFile(file, SF_TEXT));
+    ASSERT_TRUE(loadUtf8(content));
     ASSERT_FALSE(edit.HasStyleStorage()) << "a large unwrapped plain text loads without styles";
 
     edit.SetSelection(1000, 1010);
@@ -148,7 +153,7 @@ TEST_F(WrapLayoutTest, CopyWithStyleStorageKeepsTextSelectionAndState)
     edit.Undo();
     EXPECT_FALSE(edit.AddStyleStorage()) << "refused while there is a redo history";
 
-    ASSERT_TRUE(edit.LoadFromFile(file, SF_TEXT));
+    ASSERT_TRUE(loadUtf8(content));
     edit.SetSelection(5000, 4990);
     edit.SetLinesScroll(300);
     const int64_t firstLine = edit.FirstVisibleLine();
@@ -209,10 +214,7 @@ TEST_F(WrapLayoutTest, LargePlainTextWrapsThroughTheCopyAndEscapeDuringTheCopyKe
     QByteArray content;
     for (int i = 0; content.size() <= HSRichEdit::kStyledPlainTextLimit; ++i)
         content += "Широкая электрификация южных губерний даст мощный толчок " + QByteArray::number(i) + '\n';
-    const QString file = dir.filePath(QStringLiteral("large.txt"));
-    tessaron::testing::writeFile(file, content);
-    enc.setCurrentEncoding(enc.FindEncodingByCodePage(65001));
-    ASSERT_TRUE(edit.LoadFromFile(file, SF_TEXT));
+    ASSERT_TRUE(loadUtf8(content));
     ASSERT_FALSE(edit.HasStyleStorage());
 
     int asked = 0;

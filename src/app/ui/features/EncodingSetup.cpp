@@ -1,6 +1,6 @@
 #include "app/ui/features/EncodingSetup.h"
 
-#include "encoding/EncodingTable.h"
+#include "encoding/EncodingEngine.h"
 
 namespace tessaron::app {
 

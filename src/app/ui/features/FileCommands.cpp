@@ -4,11 +4,10 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "documents/Document.h"
+#include "documents/DocumentMessages.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "documents/ui/FileDialogs.h"
-#include "editor/EditorEventHub.h"
-#include "encoding/EncodingTable.h"
-#include "settings/Messages.h"
+#include "encoding/EncodingEngine.h"
 #include "settings/SettingsStore.h"
 
 namespace tessaron::app {
@@ -37,28 +36,20 @@ FileCommands::FileCommands(FeatureContext& context)
         if (index == 0)
             insertFileCommand();
         else
-            saveAsCommand(index);
+            saveAsCommand(documents::SaveMode(index));
     });
-    context_.editorEvents.subscribeOwner(this);
-}
-
-FileCommands::~FileCommands()
-{
-    context_.editorEvents.unsubscribeOwner(this);
 }
 
 void FileCommands::openCommand()
 {
     documents::Document& document = context_.document;
     FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_6", 4);
+    r.title = documents::messages::msg6Item4OpenTitle();
     r.initialFile = document.state().FullPath;
     r.extension = document.state().Extension;
-    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding;
-    const FileDialogAnswer a = ShowFileDialog(&context_.window, encoding::Encodings(), r, [this, &document](const QString& path, int row) {
-        previewing_ = true;
-        document.FileOpen(path, row);
-        previewing_ = false;
+    r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding();
+    const FileDialogAnswer a = ShowFileDialog(&context_.window, encoding::Encodings(), r, [&document](const QString& path, int row) {
+        document.PreviewFile(path, row);
     });
     if (!a.accepted)
         return;
@@ -66,17 +57,16 @@ void FileCommands::openCommand()
     document.FileOpenShift(a.path, a.encodingRow);
 }
 
-void FileCommands::saveAsCommand(int mode)
+void FileCommands::saveAsCommand(documents::SaveMode mode)
 {
     documents::Document& document = context_.document;
-    if (mode != SaveDocument && !document.PrepareSelection())
+    if (mode != SaveDocument && !document.selectionFiles().PrepareSelection())
         return;
     FileDialogRequest r;
-    static const int kTitles[] = {-1, 5, 6, 7};
-    r.title = mode == SaveDocument ? settings::GetMessage(u"Msg_9", 9) : settings::GetMessage(u"Msg_11", kTitles[mode]);
-    r.initialFile = mode == SaveDocument ? document.state().FullPath : document.selectionFile();
+    r.title = mode == SaveDocument ? documents::messages::msg9Item9SaveAsTitle() : documents::messages::msg11SelectionTitle(mode);
+    r.initialFile = mode == SaveDocument ? document.state().FullPath : document.selectionFiles().selectionFile();
     r.extension = document.state().Extension;
-    r.encodingRow = encoding::Encodings().CurrentEncoding;
+    r.encodingRow = encoding::Encodings().CurrentEncoding();
     r.automaticEntry = false;
     r.previewBox = false;
     r.encodingEnabled = document.state().TextLoaded;
@@ -92,8 +82,8 @@ void FileCommands::insertFileCommand()
     if (!document.state().EditMode)
         return;
     FileDialogRequest r;
-    r.title = settings::GetMessage(u"Msg_11", 4);
-    r.initialFile = document.selectionFile();
+    r.title = documents::messages::msg11Item4InsertFileTitle();
+    r.initialFile = document.selectionFiles().selectionFile();
     r.extension = document.state().Extension;
     r.encodingRow = -1;
     // With the preview on, each file chosen in the dialog goes in at once, in place of the
@@ -102,15 +92,15 @@ void FileCommands::insertFileCommand()
     const QString replaced = editor.SelectedText();
     bool previewed = false;
     const FileDialogAnswer a = ShowFileDialog(&context_.window, encoding::Encodings(), r, [&document, &previewed](const QString& path, int row) {
-        previewed = document.InsertFile(path, row) || previewed;
+        previewed = document.selectionFiles().InsertFile(path, row) || previewed;
     });
     if (!a.accepted) {
         if (previewed)
             editor.ReplaceSelection(replaced, false, false);
         return;
     }
-    document.rememberSelectionFile(a.path);
-    document.InsertFile(a.path, a.encodingRow);
+    document.selectionFiles().rememberSelectionFile(a.path);
+    document.selectionFiles().InsertFile(a.path, a.encodingRow);
 }
 
 }  // namespace tessaron::app

@@ -4,28 +4,22 @@
 #pragma once
 
 #include "app/Feature.h"
-#include "editor/EditorOwner.h"
+#include "documents/SaveRules.h"
 
 namespace tessaron::app {
 
 struct FeatureContext;
 
-class FileCommands final : public Feature, public editor::EditorOwner {
+class FileCommands final : public Feature {
 public:
     explicit FileCommands(FeatureContext& context);
-    ~FileCommands() override;
 
     void openCommand();
-    // `mode`: 0 the document, 1 to 3 the selection commands.
-    void saveAsCommand(int mode);
+    void saveAsCommand(documents::SaveMode mode);
     void insertFileCommand();
-
-    // EditorOwner: a load runs for the open dialog's preview (it stops after its first block).
-    bool IsPreviewingFile() override { return previewing_; }
 
 private:
     FeatureContext& context_;
-    bool previewing_ = false;
     // The encoding last chosen in the open dialog (-1: automatic).
     int openDialogRow_ = -1;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "documents/Document.h"
+#include "settings/SettingsStore.h"
 
 namespace tessaron::app {
 
@@ -30,7 +31,7 @@ void SettingsProfiles::firstActivation()
 
 void SettingsProfiles::shutDown()
 {
-    switcher_.StoreLastGroup();
+    settings::ReportSettingsWrite(settings::Settings().mainPath(), switcher_.StoreLastGroup());
 }
 
 void SettingsProfiles::extensionChosen(const QString& extension)

@@ -52,6 +52,8 @@ public:
 
     // EditorOwner: the layout inversion (Ctrl+I in the control).
     void InvertLayoutCommand() override;
+    // EditorOwner: the undo groups of the other features' commands.
+    void Set_mUndoGroup(int mode) override { undo_.Set_mUndoGroup(mode); }
 
     // EditorEvents: the selection pair, changes and keys.
     void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;

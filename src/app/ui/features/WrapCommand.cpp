@@ -83,9 +83,9 @@ bool WrapCommand::toggle()
     }
     showChecked(t.viewMode == 1);
     if (t.writeWrapTextMode)
-        settings::WriteIniValue(kSetup, QStringLiteral("WrapTextMode"), QString::number(t.wrapTextMode));
+        settings::SaveIniValue(kSetup, QStringLiteral("WrapTextMode"), QString::number(t.wrapTextMode));
     if (t.writeWrapModeList)
-        settings::WriteIniValue(kSetup, QStringLiteral("WrapMode"), t.wrapModeList);
+        settings::SaveIniValue(kSetup, QStringLiteral("WrapMode"), t.wrapModeList);
     return true;
 }
 

@@ -1,8 +1,8 @@
-#include "editor/LineEnds.h"
+#include "encoding/LineEnds.h"
 
 #include <gtest/gtest.h>
 
-using namespace tessaron::editor;
+using namespace tessaron::encoding;
 
 namespace {
 

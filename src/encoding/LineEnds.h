@@ -1,14 +1,14 @@
 // Line ends between files and the editor's buffer: the buffer holds LF; a file's CR LF, LF or
 // CR become LF on loading (a CR at the end of one block waits for the next, so a pair cut by a
 // block border stays one break) and the file's style comes back on saving.
-// Used by the editor control's file streams.
+// Used by the document codec (encoding/DocumentCodec) and the editor's memory streams.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
 
-namespace tessaron::editor {
+namespace tessaron::encoding {
 
 enum class LineEndKind { None, CrLf, Lf, Cr };
 
@@ -22,6 +22,8 @@ public:
     bool mixed() const { return mixed_; }
     // The longest line met so far, in bytes, and the running count of breaks.
     int64_t longestLine() const { return longest_; }
+    // The bytes of the line still open (not yet ended by a break).
+    int64_t openLine() const { return current_; }
     int64_t breaks() const { return breaks_; }
 
 private:
@@ -38,4 +40,4 @@ private:
 // (None and Lf leave the bytes as they are).
 void writeLineEnds(QByteArrayView block, LineEndKind kind, QByteArray& out);
 
-}  // namespace tessaron::editor
+}  // namespace tessaron::encoding

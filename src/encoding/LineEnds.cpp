@@ -1,8 +1,8 @@
-#include "editor/LineEnds.h"
+#include "encoding/LineEnds.h"
 
 #include <cstring>
 
-namespace tessaron::editor {
+namespace tessaron::encoding {
 
 void LineEndReader::note(LineEndKind k)
 {
@@ -94,4 +94,4 @@ void writeLineEnds(QByteArrayView block, LineEndKind kind, QByteArray& out)
     }
 }
 
-}  // namespace tessaron::editor
+}  // namespace tessaron::encoding

@@ -1,0 +1,42 @@
+// Go to a position in the window: "Перейти на" → "Cимвол в строке", "Символ в тексте",
+// "Строку в тексте" (Alt+Shift+1, 2, 3), "Начало текста", "Конец текста", and the go-to pop-up
+// "g" of the position fields ("Начало", "Середина", "Конец", "Позиция"). Installed by the
+// application; the keys come from the editor's key events.
+#pragma once
+
+#include "app/Feature.h"
+#include "editor/EditorOwner.h"
+#include "textops/GotoPosition.h"
+#include "textops/ui/EditorTextTarget.h"
+
+#include <array>
+
+namespace tessaron::app {
+
+struct FeatureContext;
+
+class GotoCommands final : public Feature, public editor::EditorEvents {
+public:
+    explicit GotoCommands(FeatureContext& context);
+    ~GotoCommands() override;
+
+    // The prompt of a kind (mnu_GotoPosSim): false when nothing moved.
+    bool prompt(textops::GotoKind kind);
+    // Which status field opened the pop-up: 1 the position field, else the line field.
+    void setGotoField(int field) { gotoField_ = field; }
+
+    // EditorEvents: Alt+Shift+1, 2, 3.
+    void KeyDown(int& KeyCode, int& Shift) override;
+
+private:
+    QString itemCaption(QStringView name, int index) const;
+    textops::GotoScope popUpScope() const;
+    bool showsTextPosition() const;
+
+    FeatureContext& context_;
+    textops::EditorTextTarget target_;
+    std::array<QString, 3> defaults_;
+    int gotoField_ = 0;
+};
+
+}  // namespace tessaron::app

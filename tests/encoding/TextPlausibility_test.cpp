@@ -1,0 +1,74 @@
+#include "encoding/BigramModel.h"
+#include "encoding/TextPlausibility.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace tessaron::encoding;
+
+namespace {
+
+const QString kDataDir = QStringLiteral(TESSARON_SOURCE_DATA_DIR);
+
+std::shared_ptr<const BigramModel> model(const char* name)
+{
+    auto loaded = BigramModel::load(kDataDir + QLatin1Char('/') + QLatin1String(name));
+    return loaded.value;
+}
+
+}  // namespace
+
+// A scorer with one model reads plain text (ASCII, Cyrillic, common signs) in a single pass;
+// it must give exactly what the word-by-word reading gives, which a scorer with two models
+// uses (here the same model twice, so that the better of the two is that model's score).
+TEST(TextPlausibility, SinglePassEqualsWordByWordReading)
+{
+    const auto russian = model("ru.bigram");
+    const auto latin = model("latin.bigram");
+    ASSERT_TRUE(russian && latin) << "no models in " << kDataDir.toStdString();
+    const PlausibilityScorer one({russian}, latin);
+    const PlausibilityScorer twice({russian, russian}, latin);
+
+    const QString fixed[] = {
+        QString(),
+        QStringLiteral("Привет, мир! Как у тебя дела?"),
+        QStringLiteral("пРИВЕТ мИР"),                       // capitals after small letters
+        QStringLiteral("Файл «отчёт» — 12 страниц…"),       // common signs around words
+        QStringLiteral("слово«внутри»слова и п’ять, пʼять"), // signs inside words, joiners
+        QStringLiteral("Ѣдетъ съ Ґанком Ї"),                // letters the model does not know
+        QStringLiteral("Double Commander: окно"),           // ASCII words beside Cyrillic ones
+        QStringLiteral("Windowsокно"),                      // a word mixing scripts
+        QStringLiteral("café и crème"),                     // Latin letters above ASCII
+        QStringLiteral("│ Имя │ ░▒▓"),                       // box drawing
+        QStringLiteral("РџСЂРёРІРµС‚"),                       // garbled
+        QStringLiteral("буква\u0483 и ҂"),                 // a combining mark, a sign of the block
+        QStringLiteral("«»—…"),
+        QStringLiteral("конец"),
+        QStringLiteral("ННННННН ааа длинношеее мама ТАТАТАТА таетаетаетае"),  // letters repeated
+        QStringLiteral("С’С’С’ «я» —в— Р°Р»"),                  // one-letter words between signs
+    };
+    for (const QString& text : fixed) {
+        const Plausibility a = one.score(text), b = twice.score(text);
+        EXPECT_EQ(a.total, b.total) << text.toStdString();
+        EXPECT_EQ(a.nonAscii, b.nonAscii) << text.toStdString();
+    }
+
+    // Random texts from the same pieces, so that every neighbourhood of kinds is met.
+    // Every other text only of what the single pass reads itself (the pieces before "é").
+    const char16_t pieces[] = {u'а', u'б', u'я', u'ё', u'Ж', u'Щ', u'Ѣ', u'ґ', u'Ђ', u'џ', u'a', u'Z', u' ',
+                               u',', u'1', u'\n', u'«', u'»', u'—', u'’', u'…', u'№', u'€', u'\u00A0',
+                               u'é', u'Ü', u'│', u'░', u'\u0483', u'\u0098', u'¤'};
+    const size_t plain = 24;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 4000; ++round) {
+        std::uniform_int_distribution<size_t> pick(0, (round % 2 ? plain : std::size(pieces)) - 1);
+        QString text;
+        for (int k = length(random); k > 0; --k)
+            text += QChar(pieces[pick(random)]);
+        const Plausibility a = one.score(text), b = twice.score(text);
+        ASSERT_EQ(a.total, b.total) << "round " << round << ": " << text.toStdString();
+        ASSERT_EQ(a.nonAscii, b.nonAscii) << "round " << round << ": " << text.toStdString();
+    }
+}
