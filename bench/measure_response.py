@@ -8,7 +8,8 @@
 #   type:TEXT       the same for typing TEXT
 #   jump            the same for a middle click at the bottom of the vertical scroll bar (the
 #                   scroll bar's jump to a position: the same as dragging its thumb to the end)
-#   goto:LINE       Ctrl+G, the line number, Enter (the editor's go-to-line dialog)
+#   goto:LINE       the editor's go-to-line prompt (GOTO_KEY, default ctrl+g), the line number,
+#                   Enter; measured from Enter
 # A response is measured until the CPU time stops growing, so it covers the work the key caused
 # and the painting after it. "busy_before" says whether the editor was still working when the
 # key was pressed (its remaining work then counts too).
@@ -109,6 +110,17 @@ def busy(pids, span=0.3):
     return cpu_ticks(pids) != a
 
 
+def before_act(action, win):
+    """What an action needs before the measured key: the go-to prompt and its number."""
+    kind, _, arg = action.partition(":")
+    if kind == "goto":
+        subprocess.run(["xdotool", "key", "--window", win, os.environ.get("GOTO_KEY", "ctrl+g")])
+        time.sleep(0.8)
+        subprocess.run(["xdotool", "key", "ctrl+a"])
+        subprocess.run(["xdotool", "type", arg])
+        time.sleep(0.3)
+
+
 def act(action, win):
     kind, _, arg = action.partition(":")
     if kind == "key":
@@ -116,9 +128,6 @@ def act(action, win):
     elif kind == "type":
         subprocess.run(["xdotool", "type", "--window", win, arg])
     elif kind == "goto":
-        subprocess.run(["xdotool", "key", "--window", win, "ctrl+g"])
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "type", arg])
         subprocess.run(["xdotool", "key", "Return"])
     elif kind == "jump":
         x, y, w, h = geometry(win)
@@ -160,6 +169,7 @@ def run(name, action, wait, cmd):
         subprocess.run(["xdotool", "windowactivate", "--sync", win], capture_output=True)
         subprocess.run(["xdotool", "windowfocus", "--sync", win], capture_output=True)
         result["busy_before"] = "yes" if busy(pids, 0.1) else "no"
+        before_act(action, win)
         c0 = cpu_ticks(pids)
         t0 = time.monotonic()
         act(action, win)

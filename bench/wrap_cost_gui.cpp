@@ -83,6 +83,17 @@ void wholeLines(editor::HSRichEdit& edit)
     edit.sci(editor::HSRichEdit::SCI_SETSTYLING, uintptr_t(edit.sci(editor::HSRichEdit::SCI_GETLENGTH)), 0);
 }
 
+// Wrapping on, the file loaded; with `whole` shaped line by line.
+bool openWrapped(editor::HSRichEdit& edit, const QString& file, bool whole)
+{
+    edit.SetViewMode(1);
+    if (!load(edit, file))
+        return false;
+    if (whole)
+        wholeLines(edit);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,11 +161,8 @@ int main(int argc, char** argv)
     // 2. Wrapping the whole text in idle time, as after opening a file.
     if (only == 0 || only == 2) {
         Window w(width);
-        w.edit->SetViewMode(1);
-        if (!load(*w.edit, file))
+        if (!openWrapped(*w.edit, file, whole))
             return 1;
-        if (whole)
-            wholeLines(*w.edit);
         const double c = cpuSeconds();
         QElapsedTimer t;
         t.start();
@@ -175,11 +183,8 @@ int main(int argc, char** argv)
     // 3. Typing while the text is wrapped in idle time: from the key to the painted character.
     if (only == 0 || only == 3) {
         Window w(width);
-        w.edit->SetViewMode(1);
-        if (!load(*w.edit, file))
+        if (!openWrapped(*w.edit, file, whole))
             return 1;
-        if (whole)
-            wholeLines(*w.edit);
         PaintCounter painted;
         w.edit->viewport()->installEventFilter(&painted);
         std::vector<double> ms;

@@ -47,7 +47,7 @@ prepare_homes() {  # prepare_homes on|off
 }
 
 # Every run of ours starts from the same settings (Ctrl+W writes "WrapMode" or "WrapTextMode").
-ours() { cp "$WORK/Tessaron.ini.start" "$WORK/home-ours/Tessaron.ini"; TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" ${WAIT_OPTION:-} -- "$BIN/tessaron" "$FILE"; }
+ours() { cp "$WORK/Tessaron.ini.start" "$WORK/home-ours/Tessaron.ini"; GOTO_KEY=alt+shift+3 TESSARON_HOME="$WORK/home-ours" python3 "$HERE/measure_response.py" ours "$@" ${WAIT_OPTION:-} -- "$BIN/tessaron" "$FILE"; }
 kate_() { HOME="$WORK/home-kate" python3 "$HERE/measure_response.py" kate "$@" -- kate -n -e windows-1251 "$FILE"; }
 
 field() { tr ' ' '\n' | awk -F= -v k="$1" '$1==k {print $2}'; }
@@ -92,11 +92,10 @@ for mb in $SIZES; do
                     printf 'ratio %-6s open: %-8s ours %-8s kate %s\n' "$r" "$key" "$o" "$k"
                 done ;;
             goto)
-                # Ours has no go-to-line command in this build: only Kate's figure.
-                [ "$wrap" = on ] || continue
-                measure kate "goto:$goto_line" response_s | while IFS='|' read -r key o k r; do
+                # Go to line: Alt+Shift+3 in ours, Ctrl+G in Kate; timed from Enter.
+                measure both "goto:$goto_line" response_s cpu_s | while IFS='|' read -r key o k r; do
                     [ "$key" = busy ] && { echo "       (busy when pressed: ours $o; kate $k)"; continue; }
-                    printf 'ratio %-6s go to line %s: ours %s kate %s\n' "$r" "$goto_line" "$o" "$k"
+                    printf 'ratio %-6s go to line %s: %-10s ours %-6s kate %s\n' "$r" "$goto_line" "$key" "$o" "$k"
                 done ;;
             ctrl+w)
                 # Once the file is loaded: Ctrl+W switches wrapping (on, with progress, for a file

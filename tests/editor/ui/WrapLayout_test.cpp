@@ -3,6 +3,7 @@
 // wrapping on with progress.
 #include "editor/ui/HSRichEdit.h"
 #include "editor/ui/WrapLayout.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 
 using namespace tessaron;
 using namespace tessaron::editor;
@@ -268,4 +268,30 @@ TEST_F(WrapLayoutTest, RepaintsWaitWhileWrappingInIdleTimeButNotAfterInput)
             break;
     }
     EXPECT_TRUE(enabled.isValid() && enabled.elapsed() > 1000) << "the view paints once the wrapping is done";
+}
+
+TEST_F(WrapLayoutTest, TypingAfterTheTextIsWrappedLaysOutOnlyWhatChanged)
+{
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content += "Широкая электрификация южных губерний даст мощный толчок " + QByteArray::number(i) + '\n';
+    edit.SetViewMode(1);
+    ASSERT_TRUE(loadUtf8(content));
+    // Wrapping in idle time runs to the end.
+    int64_t last = -1;
+    for (int quiet = 0; quiet < 20;) {
+        QApplication::processEvents();
+        const int64_t now = edit.wrapLayout().preparedLines();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    ASSERT_GT(last, 100000) << "the text was wrapped in idle time";
+
+    edit.wrapLayout().resetPreparedLines();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(&edit, &key);
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(edit.TextInRange(0, 1), QStringLiteral("z"));
+    EXPECT_LT(edit.wrapLayout().preparedLines(), 1000) << "lines laid out after one typed character";
 }
