@@ -3,6 +3,7 @@
 #include "documents/Document.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
+#include "encoding/EncodingEngine.h"
 #include "encoding/EncodingTable.h"
 #include "platform/ScriptedServices.h"
 #include "settings/Messages.h"
@@ -37,7 +38,7 @@ TEST(LargeFileWrap, FilesAboveTheLimitOpenUnwrappedAndSaySo)
     encoding::EncodingEngine enc;
     enc.BuildBaseTable();
     ASSERT_TRUE(enc.SelectLanguageGroup(0));
-    enc.DefaultEncoding = enc.FindEncodingByCodePage(65001);
+    enc.setDefaultEncoding(enc.FindEncodingByCodePage(65001));
     editor::HSRichEdit edit;
     edit.setEncodingEngine(&enc);
     DocumentEditorAdapter adapter{edit};
@@ -76,7 +77,7 @@ TEST(LargeFileWrap, FilesAboveTheLimitOpenUnwrappedAndSaySo)
     for (const Case& c : cases) {
         tessaron::testing::writeFile(ini, "[Setup]\nScanCode=0\n" + c.setup);
         view.status = QStringLiteral("-");
-        ASSERT_TRUE(doc.OpenDocument(c.file, enc.DefaultEncoding)) << c.name;
+        ASSERT_TRUE(doc.OpenDocument(c.file, enc.DefaultEncoding())) << c.name;
         EXPECT_EQ(edit.ViewMode(), c.viewMode) << c.name;
         EXPECT_EQ(view.status, c.tells ? told : QString()) << c.name;
     }
