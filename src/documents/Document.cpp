@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tessaron::documents {
 
@@ -224,7 +225,9 @@ void Document::applyKindAndWrap()
         // No browser view in this build: every document is text.
         state_.WebInView = state_.WebInEdit = state_.WebPicture = false;
     }
-    const bool wrap = WrapsByType(lists_, state_.Extension);
+    const bool wraps = WrapsByType(lists_, state_.Extension);
+    wrapHeldForSize_ = wraps && WrapHeldForSize(lists_, QFileInfo(state_.FullPath).size());
+    const bool wrap = wraps && !wrapHeldForSize_;
     editor_.SetWrap(wrap);
     for (DocumentEvents* events : subscribers_)
         events->wrapApplied(wrap);

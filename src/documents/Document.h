@@ -160,6 +160,7 @@ private:
     // Lives as long as the document: a deferred reopen finds out whether it still may run.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     QString loadNotice_;
+    bool wrapHeldForSize_ = false;  // the type wraps, the file is too large to open wrapped
     // The file as loaded: its line ends and mark, and what a save must tell about.
     TextFileFormat file_;
     bool mixedLineEnds_ = false;

@@ -28,6 +28,8 @@ inline QString msg6Item1NotFound(const QString& name) { return FormatMessage(Get
 inline QString msg3Item10OpenFailed(const QString& path) { return FormatMessage(GetMessage(u"Msg_3", 10), path); }
 inline QString msgP1Item4StartFailed(const QString& program) { return FormatMessage(GetMessage(u"MsgP_1", 4), program); }
 inline QString msgP1Item9CannotRead(const QString& path) { return FormatMessage(GetMessage(u"MsgP_1", 9), path); }
+// The status text of a file that opened with wrapping off for its size.
+inline QString msg8Item14WrapHeldForSize() { return GetMessage(u"Msg_8", 14); }
 
 // ---- the question about changes ----
 inline QString msg3Item1SaveChanges(const QString& path) { return FormatMessage(GetMessage(u"Msg_3", 1), path); }

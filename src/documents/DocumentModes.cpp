@@ -14,6 +14,10 @@ ExtensionLists ReadExtensionLists()
     const int wrap = settings::ReadIniInt(QStringLiteral("WrapTextMode"));
     l.WrapTextMode = wrap >= 0 && wrap <= 2 ? wrap : 0;
     l.WrapMode = settings::ReadIniValue(setup, QStringLiteral("WrapMode"), l.WrapMode);
+    bool ok = false;
+    const int limit = settings::ReadIniValue(setup, QStringLiteral("WrapSizeLimit")).toInt(&ok);
+    if (ok && limit >= 0)
+        l.WrapSizeLimit = limit;
     return l;
 }
 
@@ -46,6 +50,11 @@ bool WrapsByType(const ExtensionLists& lists, const QString& extension)
     default:
         return ExtensionInList(lists.WrapMode, extension);
     }
+}
+
+bool WrapHeldForSize(const ExtensionLists& lists, int64_t fileBytes)
+{
+    return lists.WrapSizeLimit > 0 && fileBytes > int64_t(lists.WrapSizeLimit) * 1024 * 1024;
 }
 
 int ModeLabelItem(const DocumentState& s)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 namespace tessaron::documents {
 
@@ -36,6 +37,11 @@ struct ExtensionLists {
     QString IEPicters = QStringLiteral("gif;jpg;jpeg;png;art;aiff;xbm");
     int WrapTextMode = 0;
     QString WrapMode = QStringLiteral("$;txt;rtf");
+    // "WrapSizeLimit": files larger than this many megabytes open with wrapping off (0: no
+    // limit). Wrapping lays out every line once, about 0.6 s of CPU per 10 MB of Russian text
+    // (bench/wrap_cost_gui), and a jump to the end before that is done waits for all of it:
+    // 16 MB keeps the worst jump near a second.
+    int WrapSizeLimit = 16;
 };
 
 // Reads the lists from the settings in force.
@@ -52,6 +58,9 @@ bool IsWebDocument(const DocumentState& state);
 
 // Whether the lines of a document with this extension are wrapped.
 bool WrapsByType(const ExtensionLists& lists, const QString& extension);
+
+// Whether a file of this size opens with wrapping off although its type wraps.
+bool WrapHeldForSize(const ExtensionLists& lists, int64_t fileBytes);
 
 // The mode label's item of the list Msg_0 and the status panel's icon (2 text, 3 web, 4 picture).
 int ModeLabelItem(const DocumentState& state);

@@ -101,7 +101,8 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     undefinedBytesTold_ = false;
     state_.Ready = true;
     view_.setBusy(false);
-    view_.setStatusText(loadNotice_);
+    // A notice about the load itself comes first; else the word that wrapping is held back.
+    view_.setStatusText(loadNotice_.isEmpty() && wrapHeldForSize_ ? messages::msg8Item14WrapHeldForSize() : loadNotice_);
     // A binary file says so where the mode is shown, until the mode changes.
     SetLCaption(binary_ && !IsWebDocument(state_) ? messages::binaryFile() : QString());
     refreshCaption();

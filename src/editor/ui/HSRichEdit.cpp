@@ -2,11 +2,12 @@
 // buffer's UTF-8 bytes, display lines included. The other concerns: HSRichEditText.cpp
 // (selection, lines, text, find), HSRichEditUndo.cpp (clipboard, undo), HSRichEditEvents.cpp
 // (keys, mouse, drops, window events), HSRichEditFormats.cpp (modes, links, formats, colours,
-// RTF), HSRichEditStreams.cpp (loading).
+// RTF), HSRichEditStreams.cpp (loading), HSRichEditStyleStorage.cpp (style storage for wrapping).
 #include "editor/ui/HSRichEdit.h"
 
 #include "editor/TextSearch.h"
 #include "editor/ui/HSRichEditInternal.h"
+#include "editor/ui/WrapLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -54,7 +55,9 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     sci(SCI_SETMARGINRIGHT, 0, 4);
     sci(SCI_SETSCROLLWIDTH, 1);
     sci(SCI_SETSCROLLWIDTHTRACKING, 1);
-    sci(SCI_SETPOSITIONCACHE, 16384);  // word widths measured once: wrapping a large text reuses them
+    // Widths of short pieces measured once: laying out and wrapping a large text reuses them.
+    sci(SCI_SETPOSITIONCACHE, 65536);
+    wrapLayout_ = new WrapLayout(*this);
     sci(SCI_INDICSETSTYLE, kLinkIndicator, INDIC_PLAIN);
     sci(SCI_INDICSETFORE, kLinkIndicator, 0xCC0000);
     sci(SCI_INDICSETSTYLE, kStrikeIndicator, INDIC_STRIKE);
@@ -98,6 +101,13 @@ long HSRichEdit::sci(unsigned int msg, uintptr_t wParam, intptr_t lParam) const
 void HSRichEdit::configureDocument()
 {
     sci(SCI_SETCODEPAGE, SC_CP_UTF8);
+    // The component marks each byte that is not UTF-8 with a box, and to find such a byte it
+    // looks up every Cyrillic character in a map while laying out (a fifth of the cost of
+    // wrapping a Russian text). The text here is always UTF-8: the marks go.
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char single[2] = {char(b), 0};
+        sci(SCI_CLEARREPRESENTATION, reinterpret_cast<uintptr_t>(single));
+    }
     sci(SCI_SETEOLMODE, SC_EOL_LF);
     sci(SCI_SETPASTECONVERTENDINGS, 1);
     sci(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ class EncodingEngine;
 namespace tessaron::editor {
 
 class Utf8Pattern;
+class WrapLayout;
 
 // Stream formats of Text and SelText.
 enum StreamFormat : int { SF_TEXT = 1, SF_RTF = 2, SF_UNICODE = 16, SFF_SELECTION = 32768 };
@@ -160,6 +162,18 @@ public:
     void SetIsLoadAllText(bool bState) { isLoadAllText_ = bState; }
     bool Locked() const { return locked_; }
     void SetLocked(bool IsLock);
+    // Laying out and wrapping the text (cheap measuring, wrapping with progress).
+    WrapLayout& wrapLayout() const { return *wrapLayout_; }
+    // The text carries formats in its styles (RTF), not just the default look.
+    bool IsRichDocument() const { return styledDocument_; }
+    // Whether the text keeps a style per byte (plain text may do without, to save memory).
+    bool HasStyleStorage() const;
+    // Gives a plain text without style storage a copy with it (the undo history cannot be
+    // carried over: refused while there is one). `step` hears how far the copy is and stops it
+    // by answering false. Returns whether the text has style storage.
+    bool AddStyleStorage(const std::function<bool(int64_t done, int64_t total)>& step = {});
+    // Plain texts up to this size (bytes of UTF-8) keep style storage even when not wrapped.
+    static constexpr int64_t kStyledPlainTextLimit = 8 * 1024 * 1024;
     bool RichEditOption(uint32_t eOption) const { return (options_ & eOption) == eOption; }
     void SetRichEditOption(uint32_t eOption, bool bState);
     int UseVersion() const { return 1; }
@@ -329,6 +343,7 @@ private:
 
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
+    WrapLayout* wrapLayout_ = nullptr;
 
     // Selection tracking and pending notifications.
     int64_t seenStart_ = 0, seenEnd_ = 0;

@@ -98,7 +98,9 @@ void HSRichEdit::applyWrap()
         sci(SCI_SETMARGINRIGHT, 0, 4);
         return;
     }
-    sci(SCI_SETWRAPMODE, SC_WRAP_WORD);
+    // Plain text breaks after blanks; its measuring pieces (two styles of one look) must not
+    // count as word ends. Rich text also breaks where the format changes.
+    sci(SCI_SETWRAPMODE, styledDocument_ ? SC_WRAP_WORD : SC_WRAP_WHITESPACE);
     int right = 4;
     if (viewMode_ == 2) {
         // Wrap where the printed page would: the paper width less the page margins.
@@ -508,6 +510,8 @@ void HSRichEdit::installDocument(void* doc, bool styled)
     sci(SCI_SETUNDOCOLLECTION, 1);
     styledDocument_ = styled;
     configureDocument();
+    if (viewMode_ != 0)
+        applyWrap();  // plain and rich text wrap differently
     undoKinds_.clear();
     redoKinds_.clear();
     stopGroup_ = true;

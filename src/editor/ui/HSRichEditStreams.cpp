@@ -6,26 +6,13 @@
 #include "editor/ui/HSRichEdit.h"
 
 #include "codepages/BlockCodec.h"
+#include "editor/ui/DocumentLoader.h"
 #include "encoding/EncodingEngine.h"
 #include "encoding/LineEnds.h"
 
 #include <cstddef>
 
 namespace tessaron::editor {
-
-// The loader interface of the editing component (SCI_CREATELOADER): text is added to a new
-// document that is not shown until it is complete.
-// Declared outside an anonymous namespace: the implementation lives in the library, and the
-// compiler must not conclude from this file alone that nothing implements it.
-class DocumentLoader {
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char* data, ptrdiff_t length) = 0;
-    virtual void* ConvertToDocument() = 0;
-
-protected:
-    ~DocumentLoader() = default;
-};
 
 namespace {
 
@@ -43,7 +30,10 @@ bool HSRichEdit::BeginLoadedText(int64_t utf8Bytes)
 {
     DropLoadedText();
     progressType_ = 1;
-    int options = textOnly_ ? SC_DOCUMENTOPTION_STYLES_NONE : SC_DOCUMENTOPTION_DEFAULT;
+    // Plain text keeps no styles unless it will be wrapped or is small: wrapping measures it in
+    // pieces that the styles mark (WrapLayout).
+    const bool styles = !textOnly_ || viewMode_ != 0 || utf8Bytes <= kStyledPlainTextLimit;
+    int options = styles ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE;
     if (utf8Bytes > kLargeTextBytes)
         options |= SC_DOCUMENTOPTION_TEXT_LARGE;
     pendingLoad_ = reinterpret_cast<DocumentLoader*>(sci(SCI_CREATELOADER, uintptr_t(std::max<int64_t>(utf8Bytes, 16)), options));

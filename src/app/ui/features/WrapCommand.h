@@ -1,7 +1,8 @@
 // The word-wrap command of the window ("Перенос строк текста", Ctrl+W): flips the editor's
 // wrapping and writes "WrapTextMode" or "WrapMode"; its check mark follows the wrapping a
-// document gets when it opens and the common wrap mode of the settings. Installed by the
-// application.
+// document gets when it opens and the common wrap mode of the settings. A text that takes long
+// to wrap is wrapped with its progress in the status line, and Escape stops it. Installed by
+// the application.
 #pragma once
 
 #include "app/Feature.h"
@@ -25,6 +26,7 @@ public:
 
 private:
     void showChecked(bool wrapped);
+    bool wrapWithProgress();
 
     FeatureContext& context_;
 };
