@@ -74,10 +74,13 @@ GarbleCommandResult RepairGarbledText(TextTarget& target, const encoding::Garble
 std::optional<encoding::GarbleChain> CheckLoadedText(TextTarget& target, const encoding::GarbleRepairer& repairer,
                                                      qint64 sampleChars)
 {
-    const qint64 length = std::min(target.textLength(), sampleChars);
-    if (length <= 0)
+    // Read up to the sample's end without asking for the text's length: measuring a large text
+    // whole would cost the load what the sample saves (and mark its length as known).
+    if (sampleChars <= 0)
         return std::nullopt;
-    const QString sample = toLines(target.textInRange(0, length));
+    const QString sample = toLines(target.textInRange(0, sampleChars));
+    if (sample.isEmpty())
+        return std::nullopt;
     return repairer.looksGarbled(sample, sampleChars);
 }
 
