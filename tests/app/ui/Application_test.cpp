@@ -33,19 +33,8 @@ QString goldenPath()
     return QStringLiteral(TESSARON_TEST_FIXTURES "/app/menu_tree.golden");
 }
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public tessaron::testing::ComposedWindowTest {
 protected:
-    QTemporaryDir dir;
-    platform::ScriptedPlatform platform{dir.path()};
-    app::DesktopApplication application;
-    app::CommandRegistry& commands = application.application().commands();
-    documents::Document& document = application.application().document();
-    editor::HSRichEdit& edit = *application.window().textView();
-
-    void SetUp() override { settings::unloadLanguage(); }
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    const app::MenuItem& item(const char16_t* name, int index = -1) { return *commands.item(commands.find(name, index)); }
-    bool trigger(const char16_t* name, int index = -1) { return commands.trigger(commands.find(name, index)); }
     QString setting(const char* file, const char* key)
     {
         return settings::Settings().ReadIniValueFrom(path(file), QStringLiteral("Setup"), QString::fromUtf8(key));

@@ -34,20 +34,10 @@ namespace {
 
 const QString kText = QStringLiteral("Привет, мир");
 
-class EncodingMenusUiTest : public ::testing::Test {
+class EncodingMenusUiTest : public tessaron::testing::ComposedWindowTest {
 protected:
-    QTemporaryDir dir;
-    platform::ScriptedPlatform platform{dir.path()};
-    app::DesktopApplication application;
-    app::CommandRegistry& commands = application.application().commands();
-    documents::Document& document = application.application().document();
-    editor::HSRichEdit& edit = *application.window().textView();
     encoding::EncodingEngine& engine = encoding::Encodings();
 
-    void SetUp() override { settings::unloadLanguage(); }
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    const app::MenuItem& item(const char16_t* name, int index = -1) { return *commands.item(commands.find(name, index)); }
-    bool trigger(const char16_t* name, int index = -1) { return commands.trigger(commands.find(name, index)); }
     QString setting(const char* key)
     {
         return settings::ReadIniValue(QStringLiteral("Setup"), QString::fromUtf8(key));

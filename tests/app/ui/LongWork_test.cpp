@@ -60,20 +60,11 @@ private:
     bool acting_ = false;
 };
 
-class LongWorkTest : public ::testing::Test {
+class LongWorkTest : public tessaron::testing::ComposedWindowTest {
 protected:
-    QTemporaryDir dir;
-    platform::ScriptedPlatform platform{dir.path()};
-    app::DesktopApplication application;
-    app::CommandRegistry& commands = application.application().commands();
-    documents::Document& document = application.application().document();
-    editor::HSRichEdit& edit = *application.window().textView();
     UserMeanwhile user{commands, edit};
 
-    void SetUp() override { settings::unloadLanguage(); }
     void TearDown() override { application.application().editorEvents().unsubscribe(&user); }
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-    bool trigger(const char16_t* name, int index = -1) { return commands.trigger(commands.find(name, index)); }
     void watch() { application.application().editorEvents().subscribe(&user); }
     QString text() { return edit.TextInRange(0, -1); }
 
