@@ -681,7 +681,8 @@ TEST_F(DocumentTest, LoadsAndSavesAreLongWork)
 // and a save in edit mode asks first (default No).
 TEST_F(DocumentTest, ABinaryFileOpensInViewModeAndKeepsItsBytes)
 {
-    const QByteArray original("MZ\x00\x01\x02\x03 head\nline\rmore\r\nlast\x05\x06\x10\x11", 36);
+    static const char bytes[] = "MZ\x00\x01\x02\x03 head\nline\rmore\r\nlast\x05\x06\x10\x11";
+    const QByteArray original(bytes, sizeof bytes - 1);
     const QString file = path(QStringLiteral("prog.bin"));
     writeFile(file, original);
     ASSERT_TRUE(doc.OpenDocument(file, -1));
