@@ -89,10 +89,10 @@ xdotool key --window "$WIN" ctrl+alt+Prior
 wait_caption a.txt || fail "the second Ctrl+Alt+PageUp did not go back: $(caption)"
 expect_caret "$text" 4 5 "back on a.txt again"
 
-# The history menu: «Файл» (Alt), «Последние» (the fourth item) opened.
+# The history menu: «Файл» (Alt, Down opens it), «Последние» (its fourth item) opened.
 xdotool key --window "$WIN" alt
 sleep 0.7
-xdotool key Down Down Down Right
+xdotool key Down Down Down Down Right
 sleep 0.7
 shot menu root
 xdotool key Escape Escape Escape
