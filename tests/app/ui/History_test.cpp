@@ -102,6 +102,8 @@ TEST_F(HistoryTest, BackAndForwardBringBackPlaceAndEncoding)
           {">", "b.txt", 1251, 700, 700, 20},
           {"k>", "c.txt", 866, 3, 3, 0},
           {"<", "b.txt", 1251, 700, 700, 20}}},
+        {"SetLCoding without bit 0: the window's own record gives the encoding", "SetLCoding=-1\nOpenLastPos=0\n",
+         {{"<", "b.txt", 1251, 700, 700, 20}, {"<", "a.txt", 1251, 40, 95, 0}, {">", "b.txt", 1251, 700, 700, 20}}},
         {"without SetLCoding the file is detected again, the place still comes back", "SetLCoding=0\nOpenLastPos=0\n",
          {{"<", "b.txt", 20866, 700, 700, 20}, {"<", "a.txt", 1251, 40, 95, 0}, {">", "b.txt", 20866, 700, 700, 20}}},
     };
