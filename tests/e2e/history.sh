@@ -12,14 +12,6 @@ export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 command -v xclip >/dev/null || fail "xclip is missing (scripts/deps.sh installs it)"
 cd "$WORK"
 
-caption() { "$BIN/tessaron-wmctl" list | awk -F'\t' -v p="$PID" '$2 == p && $4 ~ / - Tessaron$/ {print $4; exit}'; }
-wait_caption() {  # wait_caption TEXT → true once the main window's caption holds TEXT
-  for _ in $(seq 1 80); do
-    caption | grep -qF "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 shot() { command -v import >/dev/null && import -window "${2:-$WIN}" "$BIN/history-$1.png" 2>/dev/null && echo "screenshot: $BIN/history-$1.png"; }
 
 text=''
@@ -66,7 +58,7 @@ open_file() {
   sleep 1.5
   xdotool type --delay 10 "$WORK/$1"
   xdotool key Return
-  wait_caption "$1" || fail "$1 did not open: $(caption)"
+  wait_caption "$1" || fail "$1 did not open: $(window_caption)"
   sleep 0.5
 }
 
@@ -80,13 +72,13 @@ move_caret 3 7
 expect_caret "$garbled" 3 7 "b.txt before leaving it"
 
 xdotool key --window "$WIN" ctrl+alt+Prior
-wait_caption a.txt || fail "Ctrl+Alt+PageUp did not go back to a.txt: $(caption)"
+wait_caption a.txt || fail "Ctrl+Alt+PageUp did not go back to a.txt: $(window_caption)"
 expect_caret "$text" 4 5 "back on a.txt"
 xdotool key --window "$WIN" ctrl+alt+Next
-wait_caption b.txt || fail "Ctrl+Alt+PageDown did not go forward to b.txt: $(caption)"
+wait_caption b.txt || fail "Ctrl+Alt+PageDown did not go forward to b.txt: $(window_caption)"
 expect_caret "$garbled" 3 7 "forward on b.txt (caret and WIN)"
 xdotool key --window "$WIN" ctrl+alt+Prior
-wait_caption a.txt || fail "the second Ctrl+Alt+PageUp did not go back: $(caption)"
+wait_caption a.txt || fail "the second Ctrl+Alt+PageUp did not go back: $(window_caption)"
 expect_caret "$text" 4 5 "back on a.txt again"
 
 # The history menu: «Файл» (Alt, Down opens it), «Последние» (its fourth item) opened.
