@@ -272,3 +272,29 @@ TEST_F(HistoryTest, TheMenuListsTheNewestStoredFiles)
     ASSERT_TRUE(trigger(u"mnu_HistoryMsg", 0));
     EXPECT_EQ(platform.dialogs.shown.back().icon, platform::MessageIcon::Information);
 }
+
+// "Сохранить как" adds the new name; with Shift held the entry opens in a new window, which
+// finds this window's places already written.
+TEST_F(HistoryTest, SaveAsIsAnEntryAndShiftOpensANewWindow)
+{
+    writeFile(path("Tessaron.ini"), "[Setup]\nScanCode=-1\n");
+    writeText("a.txt", 1251, 3);
+    writeText("b.txt", 1251, 3);
+    ASSERT_TRUE(startApplication(application, {QStringLiteral("/edit"), path("a.txt")}));
+    ASSERT_TRUE(document.OpenDocument(path("b.txt"), -1));
+    edit.SetSelection(4, 4);
+    ASSERT_TRUE(document.SaveAs(path("c.txt"), engine.CurrentEncoding(), documents::SaveDocument));
+    EXPECT_EQ(historyCaptions(), (QStringList{path("a.txt"), path("b.txt"), QStringLiteral("[%1]").arg(path("c.txt"))}));
+    ASSERT_TRUE(walk(true));
+    EXPECT_EQ(shownFile(), path("b.txt"));
+    EXPECT_EQ(selection(), std::make_pair(int64_t(4), int64_t(4)));
+
+    platform.keys.down.insert(platform::vk::Shift);
+    ASSERT_TRUE(walk(true));
+    platform.keys.down.clear();
+    EXPECT_EQ(shownFile(), path("b.txt")) << "this window keeps its document";
+    ASSERT_EQ(platform.launcher.started.size(), 1u);
+    EXPECT_EQ(platform.launcher.started[0].arguments, (QStringList{QStringLiteral("/edit"), path("a.txt")}));
+    const QString stored = settings::Settings().ReadListSection(path("Tessaron.ini"), QStringLiteral("RecentFiles"));
+    EXPECT_TRUE(stored.contains(path("b.txt") + QStringLiteral("|4|4|0|1251"))) << stored.toStdString();
+}
