@@ -287,11 +287,19 @@ TEST_F(WrapLayoutTest, TypingAfterTheTextIsWrappedLaysOutOnlyWhatChanged)
     }
     ASSERT_GT(last, 100000) << "the text was wrapped in idle time";
 
-    edit.wrapLayout().resetPreparedLines();
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-    QApplication::sendEvent(&edit, &key);
-    for (int i = 0; i < 200; ++i)
-        QApplication::processEvents();
-    EXPECT_EQ(edit.TextInRange(0, 1), QStringLiteral("z"));
-    EXPECT_LT(edit.wrapLayout().preparedLines(), 1000) << "lines laid out after one typed character";
+    // Each key changes the first word: the line's pieces further on keep their styles.
+    const struct {
+        int key;
+        const char16_t* text;
+    } keys[] = {{Qt::Key_Z, u"z"}, {Qt::Key_A, u"а"}, {Qt::Key_Space, u" "}, {Qt::Key_Backspace, u""}};
+    for (const auto& k : keys) {
+        edit.wrapLayout().resetPreparedLines();
+        QKeyEvent key(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromUtf16(k.text));
+        QApplication::sendEvent(&edit, &key);
+        for (int i = 0; i < 200; ++i)
+            QApplication::processEvents();
+        EXPECT_LT(edit.wrapLayout().preparedLines(), 1000) << "lines laid out after typing '"
+                                                           << QString::fromUtf16(k.text).toStdString() << "'";
+    }
+    EXPECT_EQ(edit.TextInRange(0, 3), QStringLiteral("zаШ"));
 }
