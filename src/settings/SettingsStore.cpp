@@ -350,6 +350,16 @@ Status SettingsStore::WriteListSection(const QString& path, const QString& secti
     return changeFile(path, [&](const QString& text) { return withListSectionBody(text, section, body); });
 }
 
+Status SettingsStore::ChangeListSection(const QString& path, const QString& section,
+                                        const std::function<QString(const QString& body)>& change)
+{
+    return changeFile(path, [&](const QString& text) {
+        const QString before = listSectionBody(text, section);
+        const QString after = change(before);
+        return after == before ? text : withListSectionBody(text, section, after);
+    });
+}
+
 void SettingsStore::beginStartupCache()
 {
     startupCache().active = true;
