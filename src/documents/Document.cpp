@@ -159,6 +159,8 @@ bool Document::SaveOrDiscard()
 void Document::NewDocument()
 {
     lists_ = ReadExtensionLists();
+    for (DocumentEvents* events : subscribers_)
+        events->textLeaving();
     if (!editor_.SetPlainText(QString())) {
         // The old text stays: so do its names.
         settings::ShowError(messages::textRefused());

@@ -105,6 +105,9 @@ public:
     // is the current one (the RTF mode follows it; a text that looks garbled gets the repair offered).
     // Web documents included: see `state().BrowserShown`.
     virtual void textLoaded() {}
+    // The text shown is about to give way to another (an open, a reload, a new text) while the
+    // document still has its old names; what belongs to the old text is stored now.
+    virtual void textLeaving() {}
 };
 
 // The browser view. Until it exists, a stand-in reports it unavailable and web types open

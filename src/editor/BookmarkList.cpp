@@ -55,6 +55,7 @@ void BookmarkList::rebuild(const std::vector<qint64>& positions)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return positions[size_t(a)] < positions[size_t(b)]; });
     tree_.assign(n + 1, 0);
+    byRank_ = order;
     qint64 previous = 0;
     for (size_t rank = 0; rank < n; ++rank) {
         const int number = order[rank];
@@ -110,6 +111,7 @@ void BookmarkList::remove(int number)
 void BookmarkList::clear()
 {
     records_.clear();
+    byRank_.clear();
     tree_.assign(1, 0);
     current_ = 0;
     hovered_ = 0;
@@ -195,6 +197,29 @@ int BookmarkList::onLine(qint64 line) const
             return int(i) + 1;
     }
     return 0;
+}
+
+std::vector<std::pair<int, qint64>> BookmarkList::inRange(qint64 from, qint64 to) const
+{
+    std::vector<std::pair<int, qint64>> out;
+    for (int rank = firstAtOrAfter(from); rank < count(); ++rank) {
+        const qint64 p = prefix(rank);
+        if (p >= to)
+            break;
+        out.emplace_back(byRank_[size_t(rank)] + 1, p);
+    }
+    return out;
+}
+
+int BookmarkList::firstInRange(qint64 from, qint64 to) const
+{
+    int best = 0;
+    for (const auto& [number, position] : inRange(from, to)) {
+        (void)position;
+        if (best == 0 || number < best)
+            best = number;
+    }
+    return best;
 }
 
 }  // namespace tessaron::editor

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tessaron::editor {
@@ -63,6 +64,10 @@ public:
 
     // The number of the first bookmark (in list order) on 1-based line `line`; 0 when none.
     int onLine(qint64 line) const;
+    // The bookmarks at from <= p < to, in position order: (number, position). O(log n + k).
+    std::vector<std::pair<int, qint64>> inRange(qint64 from, qint64 to) const;
+    // The lowest number among the bookmarks at from <= p < to; 0 when none.
+    int firstInRange(qint64 from, qint64 to) const;
 
 private:
     struct Record {
@@ -79,6 +84,7 @@ private:
     int firstAtOrAfter(qint64 position) const;
 
     std::vector<Record> records_;   // list order
+    std::vector<int> byRank_;       // number - 1 of each rank
     std::vector<qint64> tree_ = {0};  // Fenwick tree over the gaps, by rank (1-based inside)
     int current_ = 0;
     int hovered_ = 0;

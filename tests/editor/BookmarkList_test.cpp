@@ -177,3 +177,20 @@ TEST(BookmarkList, ManyBookmarksStayOrderedUnderManyEdits)
         ASSERT_EQ(show(positions(list)), show(plain)) << "step " << step;
     }
 }
+
+TEST(BookmarkList, BookmarksOfAPositionRange)
+{
+    BookmarkList list;
+    for (qint64 p : {30, 10, 20, 20, 40})
+        list.add(Bookmark{p, -1, 1, false});
+    struct Case {
+        qint64 from, to;
+        int first;
+        size_t count;
+    } cases[] = {{0, 100, 1, 5}, {10, 11, 2, 1}, {20, 30, 3, 2}, {21, 30, 0, 0}, {35, 41, 5, 1}, {41, 90, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.firstInRange(c.from, c.to), c.first) << c.from << ".." << c.to;
+        EXPECT_EQ(list.inRange(c.from, c.to).size(), c.count) << c.from << ".." << c.to;
+    }
+    EXPECT_EQ(list.inRange(0, 100).front(), std::make_pair(2, qint64(10)));
+}

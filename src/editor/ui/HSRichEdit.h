@@ -52,6 +52,16 @@ public:
 
     void setOwner(EditorOwner* owner) { owner_ = owner; }
     void setEvents(EditorEvents* events) { events_ = events; }
+    // Told of every insertion and deletion of text (typing, commands, undo and redo), in
+    // positions, and of every change of the layout of lines (wrap, font, width).
+    class TextEditListener {
+    public:
+        virtual ~TextEditListener() = default;
+        virtual void textInserted(int64_t at, int64_t length) = 0;
+        virtual void textDeleted(int64_t from, int64_t to) = 0;
+        virtual void layoutChanged() = 0;
+    };
+    void setTextEditListener(TextEditListener* listener) { editListener_ = listener; }
 
     // ---- Selection and positions ----
     void GetSelection(int64_t& lStart, int64_t& lEnd) const;
@@ -72,6 +82,8 @@ public:
     int64_t LineStart(int64_t NomLine) const;
     int64_t LineLength(int64_t CharIndex) const;
     int64_t LineCount();
+    // The number of display lines as laid out now (no side effect on the load state).
+    int64_t DisplayLineCount() const { return displayLineCount(); }
     int64_t FirstVisibleLine() const;
     int64_t CurrentLine() const;
     int64_t CurrentLines() const;
@@ -343,6 +355,7 @@ private:
 
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
+    TextEditListener* editListener_ = nullptr;
     WrapLayout* wrapLayout_ = nullptr;
 
     // Selection tracking and pending notifications.

@@ -137,6 +137,14 @@ void HSRichEdit::onModified(int position, int modificationType, int length, int 
             replayFormatStep(token, modificationType & SC_PERFORMED_UNDO);
         return;
     }
+    if (editListener_) {
+        if (modificationType & SC_MOD_INSERTTEXT) {
+            const int64_t at = positionFromByte(position);
+            editListener_->textInserted(at, positionFromByte(int64_t(position) + length) - at);
+        } else if (modificationType & SC_MOD_BEFOREDELETE) {
+            editListener_->textDeleted(positionFromByte(position), positionFromByte(int64_t(position) + length));
+        }
+    }
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
     const bool insert = modificationType & SC_MOD_BEFOREINSERT;
