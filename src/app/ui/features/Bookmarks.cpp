@@ -261,6 +261,7 @@ int Bookmarks::caretBookmark() const
 
 void Bookmarks::listChanged()
 {
+    refreshEnabling();
     if (gutter_->shown())
         gutter_->update();
 }
@@ -288,8 +289,27 @@ QString Bookmarks::menuCaption(int number)
 
 void Bookmarks::refreshMenu()
 {
-    CommandRegistry& r = context_.commands;
     refreshLines();
+    refreshEnabling();
+    CommandRegistry& r = context_.commands;
+    r.setChecked(r.find(u"mnu_BkmAct", OptionSaveCreate), saveCreate_);
+    r.setChecked(r.find(u"mnu_BkmAct", OptionSaveWith), saveWith_);
+    r.setChecked(r.find(u"mnu_BkmAct", OptionShowTop), showTop_);
+    refreshCaptions();
+}
+
+void Bookmarks::SelectionChange(int64_t lMin, int64_t lMax, int eSelType)
+{
+    (void)lMin;
+    (void)lMax;
+    (void)eSelType;
+    // "Добавить" or "Удалить" and "Сохранить" follow the caret line.
+    refreshEnabling();
+}
+
+void Bookmarks::refreshEnabling()
+{
+    CommandRegistry& r = context_.commands;
     const bool hasOne = list_.hovered() != 0 || caretBookmark() != 0;
     const bool newDoc = isNewDocument() || !hasTextDocument();
     const bool any = !list_.empty();
@@ -300,9 +320,12 @@ void Bookmarks::refreshMenu()
     r.setEnabled(r.find(u"mnu_BkmAct", DeleteAll), !newDoc);
     for (int action : {DeleteUnsaved, First, Previous, Current, Next, Last})
         r.setEnabled(r.find(u"mnu_BkmAct", action), any);
-    r.setChecked(r.find(u"mnu_BkmAct", OptionSaveCreate), saveCreate_);
-    r.setChecked(r.find(u"mnu_BkmAct", OptionSaveWith), saveWith_);
-    r.setChecked(r.find(u"mnu_BkmAct", OptionShowTop), showTop_);
+}
+
+void Bookmarks::refreshCaptions()
+{
+    CommandRegistry& r = context_.commands;
+    const bool any = !list_.empty();
     if (!list_.captionsStale())
         return;
     list_.clearCaptionsStale();

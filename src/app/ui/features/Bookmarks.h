@@ -58,8 +58,9 @@ public:
     void firstActivation() override;
     void storeState() override;
 
-    // EditorEvents: the keys.
+    // EditorEvents: the keys, and the caret line for the enabling of the commands.
     void KeyDown(int& KeyCode, int& Shift) override;
+    void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;
 
     // DocumentEvents
     void textLeaving() override;
@@ -78,6 +79,8 @@ private:
     int caretBookmark() const;
     void refreshLines();
     void listChanged();
+    void refreshEnabling();
+    void refreshCaptions();
     void writeStoredList();
     void addAtCaret();
     void deleteOne();
