@@ -68,5 +68,22 @@ start_window /edit "$WORK/c.txt"
 xdotool key --window "$WIN" ctrl+Home Down alt+Insert Down Down Down alt+Insert shift+Down shift+Down
 sleep 0.5
 import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screenshot"
+# The marker column from the mouse: a click on a row of the second paragraph (rows start below
+# the menu bar, whose height is read off the screenshot) adds a bookmark there; hovering it shows
+# its caption in the status line (bookmarks-hover.png).
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+row_y() { echo $(( MENU_H + ($1 - 1) * ROW_H + ROW_H / 2 )); }
+MENU_H=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray -threshold 90% txt:- 2>/dev/null |
+         awk -F'[,:]' '/white/ {print $2; exit}')
+ROW_H=14
+xdotool mousemove --window "$WIN" 5 "$(row_y 9)" click 1
+sleep 0.3
+xdotool mousemove --window "$WIN" 5 "$(row_y 9)"
+sleep 0.3
+import -window "$WIN" "$BIN/bookmarks-hover.png" 2>/dev/null
+xdotool key --window "$WIN" alt+shift+ctrl+Insert
+sleep 0.3
 close_window
+stored=$(grep -F "$WORK/c.txt|" "$ini" | tr '|' ' ' | wc -w)
+[ "$stored" -eq 7 ] || fail "three bookmarks stored after the click (path and six numbers): $(grep -F c.txt "$ini")"
 echo ok
