@@ -60,8 +60,16 @@ public:
         virtual void textInserted(int64_t at, int64_t length) = 0;
         virtual void textDeleted(int64_t from, int64_t to) = 0;
         virtual void layoutChanged() = 0;
+        // Whether anything follows the edits now (a bulk replacement skips the bookkeeping when not).
+        virtual bool followsEdits() const { return true; }
     };
     void setTextEditListener(TextEditListener* listener) { editListener_ = listener; }
+    // Replaces the bytes [start, end) with `text` in one change of the component that stands for
+    // many replacements (a replace-all): the listener is told of each match (byte ranges of the
+    // old text) replaced by `replacementUnits` UTF-16 units, after the change and on its undo
+    // and redo, instead of one deletion of the whole range.
+    void ReplaceBytesByMatches(int64_t start, int64_t end, const QByteArray& text,
+                               const std::vector<std::pair<int64_t, int64_t>>& matches, int64_t replacementUnits);
 
     // ---- Selection and positions ----
     void GetSelection(int64_t& lStart, int64_t& lEnd) const;
@@ -356,6 +364,15 @@ private:
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
     TextEditListener* editListener_ = nullptr;
+    // The replacements of each bulk change, in positions: old and new range of every match.
+    struct BulkStep {
+        std::vector<std::pair<int64_t, int64_t>> before;
+        std::vector<std::pair<int64_t, int64_t>> after;
+    };
+    std::vector<BulkStep> bulkSteps_;
+    bool bulkQuiet_ = false;  // the component's own notifications of a bulk change are not passed on
+    void replayBulkStep(int token, bool undoing);
+    void tellBulk(const BulkStep& step, bool forward);
     WrapLayout* wrapLayout_ = nullptr;
 
     // Selection tracking and pending notifications.

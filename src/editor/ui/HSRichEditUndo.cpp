@@ -124,6 +124,7 @@ void HSRichEdit::EmptyUndoBuffer()
 {
     sci(SCI_EMPTYUNDOBUFFER);
     formatSteps_.clear();
+    bulkSteps_.clear();
     undoKinds_.clear();
     redoKinds_.clear();
     stopGroup_ = true;
@@ -133,11 +134,15 @@ void HSRichEdit::EmptyUndoBuffer()
 void HSRichEdit::onModified(int position, int modificationType, int length, int token)
 {
     if (modificationType & SC_MOD_CONTAINER) {
-        if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
-            replayFormatStep(token, modificationType & SC_PERFORMED_UNDO);
+        if (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) {
+            if (token >= kBulkToken)
+                replayBulkStep(token, modificationType & SC_PERFORMED_UNDO);
+            else
+                replayFormatStep(token, modificationType & SC_PERFORMED_UNDO);
+        }
         return;
     }
-    if (editListener_) {
+    if (editListener_ && !bulkQuiet_) {
         if (modificationType & SC_MOD_INSERTTEXT) {
             const int64_t at = positionFromByte(position);
             editListener_->textInserted(at, positionFromByte(int64_t(position) + length) - at);
@@ -153,6 +158,67 @@ void HSRichEdit::onModified(int position, int modificationType, int length, int 
     dirtyTo_ = std::max<int64_t>(dirtyTo_, int64_t(position) + (insert ? length : 0));
     if (modificationType & SC_PERFORMED_USER)
         recordUndoStep(currentAction_, position, length, insert);
+}
+
+void HSRichEdit::ReplaceBytesByMatches(int64_t start, int64_t end, const QByteArray& text,
+                                       const std::vector<std::pair<int64_t, int64_t>>& matches, int64_t replacementUnits)
+{
+    if (!editListener_ || !editListener_->followsEdits() || matches.empty()) {
+        sci(SCI_SETTARGETRANGE, uintptr_t(start), intptr_t(end));
+        sci(SCI_REPLACETARGET, uintptr_t(text.size()), reinterpret_cast<intptr_t>(text.constData()));
+        return;
+    }
+    BulkStep step;
+    step.before.reserve(matches.size());
+    step.after.reserve(matches.size());
+    int64_t shift = 0;
+    for (const auto& [from, to] : matches) {
+        const int64_t a = positionFromByte(from), b = positionFromByte(to);
+        step.before.emplace_back(a, b);
+        step.after.emplace_back(a + shift, a + shift + replacementUnits);
+        shift += replacementUnits - (b - a);
+    }
+    // Two container actions bracket the change: the first one replayed (the second on undo, the
+    // first on redo) tells the listener and silences the component's notifications until the
+    // other one.
+    const int token = kBulkToken + 2 * int(bulkSteps_.size());
+    bulkSteps_.push_back(std::move(step));
+    BeginUndoAction();
+    sci(SCI_ADDUNDOACTION, uintptr_t(token), 0);
+    bulkQuiet_ = true;
+    sci(SCI_SETTARGETRANGE, uintptr_t(start), intptr_t(end));
+    sci(SCI_REPLACETARGET, uintptr_t(text.size()), reinterpret_cast<intptr_t>(text.constData()));
+    bulkQuiet_ = false;
+    sci(SCI_ADDUNDOACTION, uintptr_t(token + 1), 0);
+    EndUndoAction();
+    tellBulk(bulkSteps_.back(), true);
+}
+
+void HSRichEdit::tellBulk(const BulkStep& step, bool forward)
+{
+    if (!editListener_)
+        return;
+    // From the last match to the first: the ranges before each one stay where they were.
+    for (size_t i = step.before.size(); i-- > 0;) {
+        const auto& from = forward ? step.before[i] : step.after[i];
+        const auto& to = forward ? step.after[i] : step.before[i];
+        editListener_->textDeleted(from.first, from.second);
+        editListener_->textInserted(from.first, to.second - to.first);
+    }
+}
+
+void HSRichEdit::replayBulkStep(int token, bool undoing)
+{
+    const size_t index = size_t(token - kBulkToken) / 2;
+    if (index >= bulkSteps_.size())
+        return;
+    const bool opening = ((token - kBulkToken) % 2 == 1) == undoing;
+    if (opening) {
+        bulkQuiet_ = true;
+        tellBulk(bulkSteps_[index], !undoing);
+    } else {
+        bulkQuiet_ = false;
+    }
 }
 
 void HSRichEdit::recordUndoStep(int kind, int64_t bytePos, int64_t byteLen, bool insert)

@@ -9,6 +9,7 @@
 #include "editor/ui/Gutter.h"
 #include "editor/ui/HSRichEdit.h"
 #include "settings/SettingsStore.h"
+#include "textops/ui/EditorTextTarget.h"
 
 #include "app/ui/StartedApplication.h"
 
@@ -104,6 +105,42 @@ TEST_F(BookmarksTest, FollowEditsUndoAndRedo)
     edit.SetSelection(10, 30);
     edit.SetSelColor(0x0000FF);
     EXPECT_EQ(positions(bookmarks->list()), "16 ");
+}
+
+// A replace-all is one change of the component's buffer from the first match to the last; the
+// bookmarks between the matches move by what each match before them changed, and come back on
+// undo; a bookmark inside a match goes.
+TEST_F(BookmarksTest, ReplaceAllMovesTheBookmarksBetweenItsMatches)
+{
+    startWithFile();
+    struct Case {
+        const char* name;
+        const char *find, *replacement;
+        const char *changed, *undone;
+    } cases[] = {
+        {"longer", "line", "LINE!", "24 51 78 ", "21 45 69 "},
+        {"shorter", "line ", "", "6 15 24 ", "21 45 69 "},
+        {"a match holds one", "e 05", "#", "21 66 ", "21 69 "},
+    };
+    for (const Case& c : cases) {
+        bookmarks->list().clear();
+        for (qint64 at : {21, 45, 69})  // the digits "02", "05", "08" of lines 3, 6 and 9
+            addAt(at);
+        textops::EditorTextTarget target(edit);
+        textops::ReplaceAllRequest request;
+        request.find = QString::fromUtf8(c.find);
+        request.replacement = QString::fromUtf8(c.replacement);
+        request.matchCase = true;
+        request.end = edit.TextLength(true);
+        ASSERT_TRUE(target.replaceAll(request).has_value()) << c.name;
+        QApplication::processEvents();
+        EXPECT_EQ(positions(bookmarks->list()), c.changed) << c.name << " after the replace-all";
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << c.name;
+        EXPECT_EQ(positions(bookmarks->list()), c.undone) << c.name << " after undo";
+        ASSERT_TRUE(trigger(u"mnu_Redo")) << c.name;
+        EXPECT_EQ(positions(bookmarks->list()), c.changed) << c.name << " after redo";
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << c.name;
+    }
 }
 
 TEST_F(BookmarksTest, CommandsNumberingAndCaptions)
