@@ -173,6 +173,50 @@ void BookmarkList::textDeleted(qint64 from, qint64 to)
     captionsStale_ = true;
 }
 
+void BookmarkList::textReplaced(const std::vector<Replacement>& replacements)
+{
+    if (records_.empty() || replacements.empty())
+        return;
+    std::vector<qint64> positions = allPositions();
+    std::vector<bool> dead(records_.size(), false);
+    size_t j = 0;
+    qint64 shift = 0;
+    bool anyDead = false;
+    for (size_t rank = 0; rank < records_.size(); ++rank) {
+        const size_t index = size_t(byRank_[rank]);
+        const qint64 p = positions[index];
+        while (j < replacements.size() && replacements[j].to <= p) {
+            shift += replacements[j].length - (replacements[j].to - replacements[j].from);
+            ++j;
+        }
+        if (j < replacements.size() && replacements[j].from <= p) {
+            dead[index] = true;
+            anyDead = true;
+        } else {
+            positions[index] = p + shift;
+        }
+    }
+    linesStale_ = true;
+    if (anyDead) {
+        for (int number = count(); number >= 1; --number) {
+            if (!dead[size_t(number - 1)])
+                continue;
+            positions.erase(positions.begin() + (number - 1));
+            records_.erase(records_.begin() + (number - 1));
+            if (current_ == number)
+                current_ = 0;
+            else if (current_ > number)
+                --current_;
+            if (hovered_ == number)
+                hovered_ = 0;
+            else if (hovered_ > number)
+                --hovered_;
+        }
+        captionsStale_ = true;
+    }
+    rebuild(positions);
+}
+
 void BookmarkList::refreshLines(const std::function<qint64(qint64)>& lineIndex)
 {
     if (!linesStale_)

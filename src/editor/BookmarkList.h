@@ -11,6 +11,13 @@
 
 namespace tessaron::editor {
 
+// One replacement of many made at once: [from, to) of the old text became `length` units.
+struct Replacement {
+    qint64 from = 0;
+    qint64 to = 0;
+    qint64 length = 0;
+};
+
 struct Bookmark {
     qint64 position = 0;    // editor position (UTF-16 units); jumping selects the empty range here
     qint64 firstLine = -1;  // first visible line when made; -1 = show its line at the top
@@ -54,6 +61,9 @@ public:
     // at p >= to back by to - from.
     void textInserted(qint64 at, qint64 length);
     void textDeleted(qint64 from, qint64 to);
+    // Many replacements at once (ascending, not overlapping, in the old text's positions), by the
+    // same rules as a deletion followed by an insertion each: O(n + k) for all of them.
+    void textReplaced(const std::vector<Replacement>& replacements);
 
     // Lines need recomputing after edits (or after a layout change, markLinesStale).
     bool linesStale() const { return linesStale_; }

@@ -194,3 +194,34 @@ TEST(BookmarkList, BookmarksOfAPositionRange)
     }
     EXPECT_EQ(list.inRange(0, 100).front(), std::make_pair(2, qint64(10)));
 }
+
+TEST(BookmarkList, ManyReplacementsAtOnceAsOneByOne)
+{
+    // A batch gives what its replacements give one at a time, from the last to the first.
+    unsigned seed = 11;
+    auto next = [&](unsigned range) { seed = seed * 1103515245u + 12345u; return qint64((seed >> 8) % range); };
+    for (int round = 0; round < 50; ++round) {
+        BookmarkList batch, single;
+        for (int i = 0; i < 40; ++i) {
+            const qint64 p = next(2000);
+            batch.add(Bookmark{p, -1, 1, false});
+            single.add(Bookmark{p, -1, 1, false});
+        }
+        batch.setCurrent(7);
+        single.setCurrent(7);
+        std::vector<Replacement> replacements;
+        qint64 at = next(30);
+        while (at < 2100) {
+            const qint64 length = next(4);  // empty ranges are insertions
+            replacements.push_back(Replacement{at, at + length, next(6)});
+            at += length + 1 + next(80);
+        }
+        batch.textReplaced(replacements);
+        for (size_t i = replacements.size(); i-- > 0;) {
+            single.textDeleted(replacements[i].from, replacements[i].to);
+            single.textInserted(replacements[i].from, replacements[i].length);
+        }
+        ASSERT_EQ(show(positions(batch)), show(positions(single))) << "round " << round;
+        EXPECT_EQ(batch.current(), single.current()) << "round " << round;
+    }
+}

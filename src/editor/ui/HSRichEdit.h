@@ -6,6 +6,7 @@
 // works through its members. The members are defined by concern in HSRichEdit*.cpp.
 #pragma once
 
+#include "editor/BookmarkList.h"
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
 #include "editor/PositionDisplay.h"
@@ -60,6 +61,8 @@ public:
         virtual void textInserted(int64_t at, int64_t length) = 0;
         virtual void textDeleted(int64_t from, int64_t to) = 0;
         virtual void layoutChanged() = 0;
+        // Many replacements made in one change (ascending, in the old text's positions).
+        virtual void textReplaced(const std::vector<Replacement>& replacements) = 0;
         // Whether anything follows the edits now (a bulk replacement skips the bookkeeping when not).
         virtual bool followsEdits() const { return true; }
     };
@@ -366,8 +369,7 @@ private:
     TextEditListener* editListener_ = nullptr;
     // The replacements of each bulk change, in positions: old and new range of every match.
     struct BulkStep {
-        std::vector<std::pair<int64_t, int64_t>> before;
-        std::vector<std::pair<int64_t, int64_t>> after;
+        std::vector<Replacement> forward;  // old ranges and the new lengths
     };
     std::vector<BulkStep> bulkSteps_;
     bool bulkQuiet_ = false;  // the component's own notifications of a bulk change are not passed on

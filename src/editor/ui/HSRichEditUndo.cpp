@@ -1,6 +1,7 @@
 // The editor control's clipboard and undo: cut, copy, paste, undo kinds and undo grouping.
 #include "editor/ui/HSRichEdit.h"
 
+#include "editor/TextSearch.h"
 #include "editor/ui/HSRichEditInternal.h"
 #include "platform/Platform.h"
 
@@ -168,15 +169,22 @@ void HSRichEdit::ReplaceBytesByMatches(int64_t start, int64_t end, const QByteAr
         sci(SCI_REPLACETARGET, uintptr_t(text.size()), reinterpret_cast<intptr_t>(text.constData()));
         return;
     }
+    // Positions of the matches, counted on from the first one through the bytes between them.
+    const auto* data = reinterpret_cast<const char*>(sci(SCI_GETRANGEPOINTER, uintptr_t(start), intptr_t(end - start)));
+    if (!data) {
+        sci(SCI_SETTARGETRANGE, uintptr_t(start), intptr_t(end));
+        sci(SCI_REPLACETARGET, uintptr_t(text.size()), reinterpret_cast<intptr_t>(text.constData()));
+        return;
+    }
     BulkStep step;
-    step.before.reserve(matches.size());
-    step.after.reserve(matches.size());
-    int64_t shift = 0;
+    step.forward.reserve(matches.size());
+    int64_t byte = start, position = positionFromByte(start);
     for (const auto& [from, to] : matches) {
-        const int64_t a = positionFromByte(from), b = positionFromByte(to);
-        step.before.emplace_back(a, b);
-        step.after.emplace_back(a + shift, a + shift + replacementUnits);
-        shift += replacementUnits - (b - a);
+        position += utf16Units(data + (byte - start), from - byte);
+        const int64_t length = utf16Units(data + (from - start), to - from);
+        step.forward.push_back(Replacement{position, position + length, replacementUnits});
+        position += length;
+        byte = to;
     }
     // Two container actions bracket the change: the first one replayed (the second on undo, the
     // first on redo) tells the listener and silences the component's notifications until the
@@ -198,13 +206,19 @@ void HSRichEdit::tellBulk(const BulkStep& step, bool forward)
 {
     if (!editListener_)
         return;
-    // From the last match to the first: the ranges before each one stay where they were.
-    for (size_t i = step.before.size(); i-- > 0;) {
-        const auto& from = forward ? step.before[i] : step.after[i];
-        const auto& to = forward ? step.after[i] : step.before[i];
-        editListener_->textDeleted(from.first, from.second);
-        editListener_->textInserted(from.first, to.second - to.first);
+    if (forward) {
+        editListener_->textReplaced(step.forward);
+        return;
     }
+    // The way back: each replacement's new range becomes its old text again.
+    std::vector<Replacement> back;
+    back.reserve(step.forward.size());
+    int64_t shift = 0;
+    for (const Replacement& r : step.forward) {
+        back.push_back(Replacement{r.from + shift, r.from + shift + r.length, r.to - r.from});
+        shift += r.length - (r.to - r.from);
+    }
+    editListener_->textReplaced(back);
 }
 
 void HSRichEdit::replayBulkStep(int token, bool undoing)

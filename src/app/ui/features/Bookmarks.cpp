@@ -230,6 +230,14 @@ void Bookmarks::textDeleted(int64_t from, int64_t to)
         listChanged();
 }
 
+void Bookmarks::textReplaced(const std::vector<editor::Replacement>& replacements)
+{
+    const int before = list_.count();
+    list_.textReplaced(replacements);
+    if (list_.count() != before)
+        listChanged();
+}
+
 void Bookmarks::layoutChanged()
 {
     // Lines follow the new breaks; positions stay.

@@ -70,6 +70,7 @@ public:
     void textInserted(int64_t at, int64_t length) override;
     void textDeleted(int64_t from, int64_t to) override;
     void layoutChanged() override;
+    void textReplaced(const std::vector<editor::Replacement>& replacements) override;
     bool followsEdits() const override { return !list_.empty(); }
 
 private:
