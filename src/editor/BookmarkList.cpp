@@ -152,11 +152,18 @@ void BookmarkList::textDeleted(qint64 from, qint64 to)
         addAt(behind, from - to);
     if (first == behind)
         return;
-    // Bookmarks inside the deleted range go, from the last to the first.
+    // Bookmarks inside the deleted range go.
     std::vector<qint64> positions = allPositions();
+    std::vector<bool> dead(records_.size(), false);
+    for (int rank = first; rank < behind; ++rank)
+        dead[size_t(byRank_[size_t(rank)])] = true;
+    dropRecords(positions, dead);
+}
+
+void BookmarkList::dropRecords(std::vector<qint64>& positions, const std::vector<bool>& dead)
+{
     for (int number = count(); number >= 1; --number) {
-        const int rank = records_[size_t(number - 1)].rank;
-        if (rank < first || rank >= behind)
+        if (!dead[size_t(number - 1)])
             continue;
         positions.erase(positions.begin() + (number - 1));
         records_.erase(records_.begin() + (number - 1));
@@ -197,24 +204,10 @@ void BookmarkList::textReplaced(const std::vector<Replacement>& replacements)
         }
     }
     linesStale_ = true;
-    if (anyDead) {
-        for (int number = count(); number >= 1; --number) {
-            if (!dead[size_t(number - 1)])
-                continue;
-            positions.erase(positions.begin() + (number - 1));
-            records_.erase(records_.begin() + (number - 1));
-            if (current_ == number)
-                current_ = 0;
-            else if (current_ > number)
-                --current_;
-            if (hovered_ == number)
-                hovered_ = 0;
-            else if (hovered_ > number)
-                --hovered_;
-        }
-        captionsStale_ = true;
-    }
-    rebuild(positions);
+    if (anyDead)
+        dropRecords(positions, dead);
+    else
+        rebuild(positions);
 }
 
 void BookmarkList::refreshLines(const std::function<qint64(qint64)>& lineIndex)

@@ -88,6 +88,8 @@ private:
     };
 
     void rebuild(const std::vector<qint64>& positions);
+    // Removes the records marked dead (current and hovered follow) and rebuilds the tree.
+    void dropRecords(std::vector<qint64>& positions, const std::vector<bool>& dead);
     std::vector<qint64> allPositions() const;
     qint64 prefix(int rank) const;          // position of the bookmark of `rank`
     void addAt(int rank, qint64 delta);     // moves the bookmarks of `rank` and later
