@@ -166,7 +166,9 @@ void CommandRegistry::setChecked(int id, bool checked)
 bool CommandRegistry::setHandler(QStringView name, Handler handler)
 {
     const QString key = name.toString();
-    if (handler && handlers_.count(key) != 0) {
+    const auto element = handlers_.lower_bound(key + QLatin1Char('#'));
+    const bool elementsTaken = element != handlers_.end() && element->first.startsWith(key + QLatin1Char('#'));
+    if (handler && (handlers_.count(key) != 0 || elementsTaken)) {
         refused_.push_back(key);
         std::fprintf(stderr, "tessaron: programming error: a second handler for the menu item %s was refused\n",
                      qPrintable(key));
@@ -184,6 +186,25 @@ bool CommandRegistry::setHandler(QStringView name, Handler handler)
     return true;
 }
 
+namespace {
+QString elementKey(QStringView name, int index)
+{
+    return name.toString() + QLatin1Char('#') + QString::number(index);
+}
+}  // namespace
+
+bool CommandRegistry::setElementHandler(QStringView name, int index, Handler handler)
+{
+    if (handler && hasHandler(name)) {
+        refused_.push_back(name.toString());
+        std::fprintf(stderr, "tessaron: programming error: a second handler for the menu item %s was refused\n",
+                     qPrintable(name.toString()));
+        Q_ASSERT_X(false, "CommandRegistry::setElementHandler", "a second handler for one menu item");
+        return false;
+    }
+    return setHandler(elementKey(name, index), std::move(handler));
+}
+
 bool CommandRegistry::hasHandler(QStringView name) const
 {
     return handlers_.count(name.toString()) != 0;
@@ -194,7 +215,7 @@ bool CommandRegistry::isActionable(int id) const
     const MenuItem* it = item(id);
     if (!it || it->separator || !it->enabled)
         return false;
-    return it->submenu || hasHandler(it->name);
+    return it->submenu || hasHandler(it->name) || (it->index >= 0 && hasHandler(elementKey(it->name, it->index)));
 }
 
 bool CommandRegistry::trigger(int id)
@@ -205,7 +226,8 @@ bool CommandRegistry::trigger(int id)
     if (gate_ && !gate_())
         return false;
     // Copy: the handler may change the registry, and with it the map that holds it.
-    const Handler handler = handlers_.at(it->name);
+    const auto whole = handlers_.find(it->name);
+    const Handler handler = whole != handlers_.end() ? whole->second : handlers_.at(elementKey(it->name, it->index));
     handler(it->index);
     return true;
 }
@@ -310,7 +332,9 @@ QString CommandRegistry::dumpTree(bool withHandlers) const
         if (!it.separator && !it.name.isEmpty() && it.languageSection >= 0)
             line += QStringLiteral(" [Menu_%1 %2]").arg(it.languageSection).arg(it.languageKey());
         if (withHandlers && !it.separator && !it.submenu && !it.name.isEmpty())
-            line += hasHandler(it.name) ? QStringLiteral(" handled") : QStringLiteral(" no handler");
+            line += hasHandler(it.name) || (it.index >= 0 && hasHandler(elementKey(it.name, it.index)))
+                        ? QStringLiteral(" handled")
+                        : QStringLiteral(" no handler");
         out += line + QLatin1Char('\n');
         for (auto child = it.children.rbegin(); child != it.children.rend(); ++child)
             pending.emplace_back(*child, depth + 1);

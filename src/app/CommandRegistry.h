@@ -94,6 +94,9 @@ public:
     // stays) with a message on standard error, an assertion in a debug build, and listed in
     // refusedHandlers(). An empty handler removes the one installed.
     bool setHandler(QStringView name, Handler handler);
+    // A handler of one element of an item array (the other elements may belong to other
+    // features); refused like a second handler when the element or the whole array has one.
+    bool setElementHandler(QStringView name, int index, Handler handler);
     bool hasHandler(QStringView name) const;
     // The names whose second handler was refused, in the order of the attempts.
     const std::vector<QString>& refusedHandlers() const { return refused_; }

@@ -159,6 +159,8 @@ bool Document::SaveOrDiscard()
 void Document::NewDocument()
 {
     lists_ = ReadExtensionLists();
+    for (DocumentEvents* events : subscribers_)
+        events->leaving();
     if (!editor_.SetPlainText(QString())) {
         // The old text stays: so do its names.
         settings::ShowError(messages::textRefused());
@@ -213,8 +215,6 @@ void Document::NewCommand()
 {
     if (!SaveOrDiscard())
         return;
-    for (DocumentEvents* events : subscribers_)
-        events->leaving();
     NewDocument();
 }
 

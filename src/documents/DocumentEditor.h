@@ -101,8 +101,9 @@ public:
     // After a command that replaced much text, the text was measured again (the position
     // display shows the new totals).
     virtual void textRefreshed() {}
-    // The document shown is about to be replaced by another (an open or a new document), its
-    // unsaved changes already dealt with: where it was left can still be read from the editor.
+    // The text shown is about to give way to another (an open, a reload, a new text), its unsaved
+    // changes already dealt with, while the document still has its old names: where it was left
+    // can still be read from the editor, and what belongs to the old text is stored now.
     virtual void leaving() {}
     // The document's text was read from its file, or a new text was started, and its encoding
     // is the current one (the RTF mode follows it; a text that looks garbled gets the repair offered).

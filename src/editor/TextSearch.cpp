@@ -211,7 +211,8 @@ Utf8Match Utf8Pattern::findBackward(const Utf8Span& text, int64_t from, int64_t 
 
 Utf8ReplaceResult replaceAllUtf8(const Utf8Span& text, int64_t from, int64_t to, const Utf8Pattern& pattern,
                                  const QByteArray& replacement, bool adjacent,
-                                 const std::function<bool(int64_t done)>& interrupt)
+                                 const std::function<bool(int64_t done)>& interrupt,
+                                 std::vector<std::pair<int64_t, int64_t>>* matches)
 {
     Utf8ReplaceResult result;
     const int64_t replacementUnits = utf16Units(replacement.constData(), replacement.size());
@@ -256,6 +257,8 @@ Utf8ReplaceResult replaceAllUtf8(const Utf8Span& text, int64_t from, int64_t to,
         result.lastReplacementEnd = result.text.size();
         result.unitDelta += replacementUnits - utf16Units(text.data + (match.start - text.begin), end - match.start);
         ++result.count;
+        if (matches)
+            matches->emplace_back(match.start, end);
         copied = end;
         lastReplacedEnd = end;
         next = end;

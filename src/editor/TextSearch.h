@@ -86,8 +86,10 @@ struct Utf8ReplaceResult {
     int64_t lastReplacementEnd = -1;  // in the new text's offsets
     bool interrupted = false;
 };
+// With `matches`, the byte range [start, end) of every replaced match is appended there.
 Utf8ReplaceResult replaceAllUtf8(const Utf8Span& text, int64_t from, int64_t to, const Utf8Pattern& pattern,
                                  const QByteArray& replacement, bool adjacent,
-                                 const std::function<bool(int64_t done)>& interrupt = {});
+                                 const std::function<bool(int64_t done)>& interrupt = {},
+                                 std::vector<std::pair<int64_t, int64_t>>* matches = nullptr);
 
 }  // namespace tessaron::editor

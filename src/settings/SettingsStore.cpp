@@ -354,7 +354,9 @@ Status SettingsStore::ChangeListSection(const QString& path, const QString& sect
                                         const std::function<QString(const QString& body)>& change)
 {
     return changeFile(path, [&](const QString& text) {
-        return withListSectionBody(text, section, change(listSectionBody(text, section)));
+        const QString before = listSectionBody(text, section);
+        const QString after = change(before);
+        return after == before ? text : withListSectionBody(text, section, after);
     });
 }
 

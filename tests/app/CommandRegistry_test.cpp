@@ -115,6 +115,28 @@ TEST(CommandRegistry, SecondHandlerForAnItemIsRefused)
 #endif
 }
 
+// Elements of one array served by different features: each element is chosen only when it has
+// a handler of its own; a handler of the whole array then is a second one.
+TEST(CommandRegistry, ElementHandlersServeTheirElementsOnly)
+{
+    CommandRegistry registry;
+    std::vector<int> calls;
+    ASSERT_TRUE(registry.setElementHandler(u"mnu_Tlbs", 5, [&](int index) { calls.push_back(index); }));
+    ASSERT_TRUE(registry.setElementHandler(u"mnu_Tlbs", 6, [&](int index) { calls.push_back(10 + index); }));
+    struct Case {
+        int index;
+        bool actionable;
+    } cases[] = {{0, false}, {3, false}, {5, true}, {6, true}};
+    for (const Case& c : cases) {
+        const int id = registry.find(u"mnu_Tlbs", c.index);
+        EXPECT_EQ(registry.isActionable(id), c.actionable) << "element " << c.index;
+        EXPECT_EQ(registry.trigger(id), c.actionable) << "element " << c.index;
+    }
+    EXPECT_EQ(calls, (std::vector<int>{5, 16}));
+    EXPECT_DEBUG_DEATH(registry.setHandler(u"mnu_Tlbs", [](int) {}), "second handler");
+    EXPECT_DEBUG_DEATH(registry.setElementHandler(u"mnu_Tlbs", 5, [](int) {}), "second handler");
+}
+
 TEST(CommandRegistry, RunTimeElementsFollowTheLastOneAndAreRemovedWithTheirMenus)
 {
     CommandRegistry registry;

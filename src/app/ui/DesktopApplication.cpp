@@ -1,6 +1,7 @@
 #include "app/ui/DesktopApplication.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/features/Bookmarks.h"
 #include "app/ui/features/DiskWatchFeature.h"
 #include "app/ui/features/EditCommands.h"
 #include "app/ui/features/EncodingMenus.h"
@@ -53,6 +54,7 @@ void DesktopApplication::installFeatures()
     install<GotoCommands>();
     install<MultiReplace>();
     install<History>();
+    install<Bookmarks>();
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time

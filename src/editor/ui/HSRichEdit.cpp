@@ -48,7 +48,7 @@ HSRichEdit::HSRichEdit(QWidget* parent) : QsciScintillaBase(parent)
     styles_.push_back(defaultFormat_);
     configureDocument();
     clearKeyMap();
-    sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
+    sci(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_INSERTTEXT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER);
     for (int m = 0; m < 5; ++m)
         sci(SCI_SETMARGINWIDTHN, uintptr_t(m), 0);
     sci(SCI_SETMARGINLEFT, 0, 4);

@@ -6,6 +6,7 @@
 // works through its members. The members are defined by concern in HSRichEdit*.cpp.
 #pragma once
 
+#include "editor/BookmarkList.h"
 #include "editor/CharFormat.h"
 #include "editor/EditorOwner.h"
 #include "editor/PositionDisplay.h"
@@ -52,6 +53,26 @@ public:
 
     void setOwner(EditorOwner* owner) { owner_ = owner; }
     void setEvents(EditorEvents* events) { events_ = events; }
+    // Told of every insertion and deletion of text (typing, commands, undo and redo), in
+    // positions, and of every change of the layout of lines (wrap, font, width).
+    class TextEditListener {
+    public:
+        virtual ~TextEditListener() = default;
+        virtual void textInserted(int64_t at, int64_t length) = 0;
+        virtual void textDeleted(int64_t from, int64_t to) = 0;
+        virtual void layoutChanged() = 0;
+        // Many replacements made in one change (ascending, in the old text's positions).
+        virtual void textReplaced(const std::vector<Replacement>& replacements) = 0;
+        // Whether anything follows the edits now (a bulk replacement skips the bookkeeping when not).
+        virtual bool followsEdits() const { return true; }
+    };
+    void setTextEditListener(TextEditListener* listener) { editListener_ = listener; }
+    // Replaces the bytes [start, end) with `text` in one change of the component that stands for
+    // many replacements (a replace-all): the listener is told of each match (byte ranges of the
+    // old text) replaced by `replacementUnits` UTF-16 units, after the change and on its undo
+    // and redo, instead of one deletion of the whole range.
+    void ReplaceBytesByMatches(int64_t start, int64_t end, const QByteArray& text,
+                               const std::vector<std::pair<int64_t, int64_t>>& matches, int64_t replacementUnits);
 
     // ---- Selection and positions ----
     void GetSelection(int64_t& lStart, int64_t& lEnd) const;
@@ -72,6 +93,8 @@ public:
     int64_t LineStart(int64_t NomLine) const;
     int64_t LineLength(int64_t CharIndex) const;
     int64_t LineCount();
+    // The number of display lines as laid out now (no side effect on the load state).
+    int64_t DisplayLineCount() const { return displayLineCount(); }
     int64_t FirstVisibleLine() const;
     int64_t CurrentLine() const;
     int64_t CurrentLines() const;
@@ -343,6 +366,15 @@ private:
 
     EditorOwner* owner_ = nullptr;
     EditorEvents* events_ = nullptr;
+    TextEditListener* editListener_ = nullptr;
+    // The replacements of each bulk change, in positions: old and new range of every match.
+    struct BulkStep {
+        std::vector<Replacement> forward;  // old ranges and the new lengths
+    };
+    std::vector<BulkStep> bulkSteps_;
+    bool bulkQuiet_ = false;  // the component's own notifications of a bulk change are not passed on
+    void replayBulkStep(int token, bool undoing);
+    void tellBulk(const BulkStep& step, bool forward);
     WrapLayout* wrapLayout_ = nullptr;
 
     // Selection tracking and pending notifications.

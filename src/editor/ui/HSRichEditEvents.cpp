@@ -573,6 +573,8 @@ void HSRichEdit::resizeEvent(QResizeEvent* e)
     QsciScintillaBase::resizeEvent(e);
     if (viewMode_ == 2)
         applyWrap();
+    if (editListener_ && viewMode_ != 0 && e->size().width() != e->oldSize().width())
+        editListener_->layoutChanged();
 }
 
 void HSRichEdit::SetFocus()

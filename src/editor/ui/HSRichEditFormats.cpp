@@ -126,6 +126,8 @@ void HSRichEdit::SetViewMode(int eViewMode)
         return;
     viewMode_ = eViewMode;
     applyWrap();
+    if (editListener_)
+        editListener_->layoutChanged();
 }
 
 void HSRichEdit::SetLocked(bool IsLock)
@@ -347,6 +349,8 @@ void HSRichEdit::SetFont(const QFont& sFnt)
 {
     controlFont_ = sFnt;
     SetFont(controlFont_, kWindowText, 0, false, charFormatRange_);
+    if (editListener_)
+        editListener_->layoutChanged();
 }
 
 void HSRichEdit::SetForeColor(OleColor oColor)

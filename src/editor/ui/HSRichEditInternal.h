@@ -13,6 +13,8 @@ namespace tessaron::editor::detail {
 inline constexpr int kLinkIndicator = 8;      // detected and explicit links
 inline constexpr int kStrikeIndicator = 9;    // strike-out
 inline constexpr int kMaxLinkDetectBytes = 999999;
+// Undo tokens of bulk replacements (below: format steps).
+inline constexpr int kBulkToken = 1 << 29;
 
 inline QColor qcolorOf(OleColor c)
 {

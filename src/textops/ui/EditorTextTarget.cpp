@@ -102,14 +102,15 @@ std::optional<ReplaceAllResult> EditorTextTarget::replaceAll(const ReplaceAllReq
     const auto interrupt = [&](int64_t done) {
         return request.interrupt && request.interrupt(double(done) / double(std::max<int64_t>(1, to - from)));
     };
+    const QByteArray replacementBytes = replacement.toUtf8();
+    std::vector<std::pair<int64_t, int64_t>> matches;
     const editor::Utf8ReplaceResult bytes = editor::replaceAllUtf8(editor::Utf8Span{data, low, high}, from, to, pattern,
-                                                                   replacement.toUtf8(), request.adjacent, interrupt);
+                                                                   replacementBytes, request.adjacent, interrupt, &matches);
     result.interrupted = bytes.interrupted;
     if (bytes.count == 0)
         return result;
-    edit_.sci(QsciScintillaBase::SCI_SETTARGETRANGE, uintptr_t(bytes.firstStart), intptr_t(bytes.lastEnd));
-    edit_.sci(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.text.size()),
-              reinterpret_cast<intptr_t>(bytes.text.constData()));
+    // Each match is told to what follows the edits (bookmarks move rather than vanish).
+    edit_.ReplaceBytesByMatches(bytes.firstStart, bytes.lastEnd, bytes.text, matches, replacement.size());
     const int64_t caret = bytes.firstStart + bytes.lastReplacementEnd;
     edit_.sci(QsciScintillaBase::SCI_SETSEL, uintptr_t(caret), intptr_t(caret));
     result.count = bytes.count;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Bookmarks in the real window, from their keys: two bookmarks set with Alt+Insert and saved with
+# Alt+Shift+Ctrl+Insert, a third left unsaved; after closing, the "Bookmarks" section of the
+# settings file holds the two, and after reopening Alt+Ctrl+Home and Alt+Down go to them while
+# the unsaved one is gone (the letters typed there show where the caret went). With
+# "BkmSaveCreate" and "BkmSaveWith" on, a new bookmark goes at once into the side file. A wrapped
+# text with line numbers and markers is photographed (bookmarks-gutter.png beside the binaries).
+set -u
+. "$(dirname "$0")/lib.inc"
+export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
+ini="$TESSARON_HOME/Tessaron.ini"
+
+for i in $(seq -w 1 30); do printf 'line %s\n' "$i"; done > "$WORK/a.txt"
+printf '[Setup]\nMarkers=-1\nLinesNum=-1\n' > "$ini"
+
+start_window /edit "$WORK/a.txt"
+xdotool key --window "$WIN" ctrl+Home Down Down Down
+xdotool key --window "$WIN" alt+Insert
+xdotool key --window "$WIN" Down Down Down Down Down
+xdotool key --window "$WIN" alt+Insert
+xdotool key --window "$WIN" alt+shift+ctrl+Insert
+xdotool key --window "$WIN" Down Down Down Down Down
+xdotool key --window "$WIN" alt+Insert
+sleep 0.3
+import -window "$WIN" "$BIN/bookmarks-set.png" 2>/dev/null
+close_window
+# "line NN\n" is 8 characters: lines 4 and 9 start at 24 and 64; the view never scrolled.
+grep -qxF "$WORK/a.txt|24|0|64|0" "$ini" ||
+  fail "stored list after closing: $(sed -n '/^\[Bookmarks\]/,/^\[/p' "$ini")"
+
+start_window /edit "$WORK/a.txt"
+xdotool key --window "$WIN" ctrl+End
+xdotool key --window "$WIN" alt+ctrl+Home
+xdotool type --window "$WIN" X
+xdotool key --window "$WIN" alt+Down
+xdotool type --window "$WIN" Y
+# The last bookmark: Alt+Down stays on it (an unsaved third one on line 14 would take the Z).
+xdotool key --window "$WIN" alt+Down
+xdotool type --window "$WIN" Z
+xdotool key --window "$WIN" ctrl+s
+sleep 0.5
+close_window
+{ for i in $(seq -w 1 30); do
+    case $i in 04) printf 'Xline %s\n' "$i" ;; 09) printf 'YZline %s\n' "$i" ;; *) printf 'line %s\n' "$i" ;; esac
+  done; } > "$WORK/a.expected"
+cmp "$WORK/a.txt" "$WORK/a.expected" || fail "where the bookmarks led: $(diff "$WORK/a.txt" "$WORK/a.expected")"
+# The bookmarks moved with the typing and were stored again at the close.
+grep -qxF "$WORK/a.txt|25|0|67|0" "$ini" ||
+  fail "stored list after the edits: $(sed -n '/^\[Bookmarks\]/,/^\[/p' "$ini")"
+
+# Saved at once, into the side file.
+for i in $(seq -w 1 10); do printf 'line %s\n' "$i"; done > "$WORK/b.txt"
+printf '[Setup]\nBkmSaveCreate=1\nBkmSaveWith=1\n' > "$ini"
+start_window /edit "$WORK/b.txt"
+[ -e "$WORK/b.txt.~ini" ] && fail "a side file before any bookmark was saved"
+xdotool key --window "$WIN" ctrl+Home Down Down alt+Insert
+sleep 0.5
+grep -qxF '16|0' "$WORK/b.txt.~ini" 2>/dev/null || fail "side file: $(cat "$WORK/b.txt.~ini" 2>&1)"
+grep -qF "b.txt" "$ini" && fail "the main file took the list too"
+close_window
+
+# Line numbers and markers on a wrapped text: the paragraphs wrap into several display lines,
+# each numbered; a bookmark on a continuation line and the current one on a first line.
+words=$(printf 'слово%.0s ' $(seq 1 70))
+{ for i in 1 2 3 4 5 6; do printf 'Абзац %s: %s\r\n' "$i" "$words"; done; } | iconv -f UTF-8 -t CP1251 > "$WORK/c.txt"
+printf '[Setup]\nMarkers=-1\nLinesNum=-1\n' > "$ini"
+start_window /edit "$WORK/c.txt"
+xdotool key --window "$WIN" ctrl+Home Down alt+Insert Down Down Down alt+Insert shift+Down shift+Down
+sleep 0.5
+import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screenshot"
+# The marker column from the mouse: a click on a row of the second paragraph (rows start below
+# the menu bar, whose height is read off the screenshot) adds a bookmark there; hovering it shows
+# its caption in the status line (bookmarks-hover.png).
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+row_y() { echo $(( MENU_H + ($1 - 1) * ROW_H + ROW_H / 2 )); }
+MENU_H=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray -threshold 90% txt:- 2>/dev/null |
+         awk -F'[,:]' '/white/ {print $2; exit}')
+ROW_H=14
+xdotool mousemove --window "$WIN" 5 "$(row_y 9)" click 1
+sleep 0.3
+xdotool mousemove --window "$WIN" 5 "$(row_y 9)"
+sleep 0.3
+import -window "$WIN" "$BIN/bookmarks-hover.png" 2>/dev/null
+xdotool key --window "$WIN" alt+shift+ctrl+Insert
+sleep 0.3
+close_window
+stored=$(grep -F "$WORK/c.txt|" "$ini" | tr '|' ' ' | wc -w)
+[ "$stored" -eq 7 ] || fail "three bookmarks stored after the click (path and six numbers): $(grep -F c.txt "$ini")"
+echo ok
