@@ -86,6 +86,7 @@ private:
         std::vector<qint32> step;   // states × states
         std::vector<qint8> letter;  // of each state: the class of a Cyrillic letter, or -1
         std::vector<quint8> role;   // of each state: a sign, a Cyrillic letter or neither
+        std::vector<qint32> loneWord;  // of each class: the gain of a word of that one letter, if any
         int states = 0;
     };
     std::optional<Plausibility> flatScore(const CyrillicTable& table, QStringView text) const;
