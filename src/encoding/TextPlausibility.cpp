@@ -326,6 +326,15 @@ constexpr qint32 kEscapeStep = std::numeric_limits<qint32>::min();
 // What a state is to the lone-letter check: a sign, a Cyrillic letter, or neither.
 constexpr quint8 kRoleSign = 1, kRoleLetter = 2;
 constexpr unsigned kSignLetterSign = (kRoleSign << 4) | (kRoleLetter << 2) | kRoleSign;
+// The roles of three characters in a row where the middle one is a word of one Cyrillic letter.
+constexpr quint64 kWordOfOneEnds = [] {
+    quint64 mask = 0;
+    for (unsigned run = 0; run < 64; ++run) {
+        if (((run >> 2) & 3) == kRoleLetter && (run >> 4) != kRoleLetter && (run & 3) != kRoleLetter)
+            mask |= quint64(1) << run;
+    }
+    return mask;
+}();
 
 }  // namespace
 
@@ -411,7 +420,6 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     qint64 total = 0;
     qint32 nonAscii = 0;
     int previous = kBoundary;
-    int letters = 0;  // Cyrillic letters in a row up to the previous character
     qint32 pending = 0;  // a word of one letter and the gap after it: what it gained
     quint64 history = 0;
     unsigned kindsRun = 0;  // the roles of the last three characters, two bits each
@@ -429,25 +437,30 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
         total += cost;
         // PackedRepeats, without branches: a character that is no Cyrillic letter ends the word
         const int cl = letter[state];
-        // loneCyrillicLetter: a word of one letter that has ended is taken back, unless blanks
-        // or punctuation and then a Cyrillic letter follow it
-        const bool isLetter = cl >= 0;
-        pending = (!isLetter && letters == 1) ? loneWord[letter[previous]] : pending;
-        const bool gap = !isLetter && isWordGap(c);
-        total -= (isLetter || gap) ? 0 : pending;
-        pending = gap ? pending : 0;
-        letters = isLetter ? letters + 1 : 0;
         const quint64 code = quint64(std::max(cl, 0));
         history = cl >= 0 ? ((history << 7) | code) & PackedRepeats::kMask : 0;
         total += PackedRepeats::repeats(history, code) ? letterRepeat : 0;
         // a Cyrillic letter between two signs
         kindsRun = ((kindsRun << 2) | role[state]) & 63;
         total += kindsRun == kSignLetterSign ? loneLetter : 0;
+        // loneCyrillicLetter: a word of one letter that has ended is taken back, unless blanks
+        // or punctuation and then a Cyrillic letter follow it
+        const bool wordOfOne = (kWordOfOneEnds >> kindsRun) & 1u;
+        if (wordOfOne | (pending != 0)) [[unlikely]] {
+            if (wordOfOne)
+                pending = loneWord[letter[previous]];
+            if (cl >= 0 || isWordGap(c)) {
+                pending = cl >= 0 ? 0 : pending;
+            } else {
+                total -= pending;
+                pending = 0;
+            }
+        }
         nonAscii += c >= 0x80;
         previous = state;
     }
     if (previous >= kFirstLetter)
-        total += step[previous * states + kBoundary] - (letters == 1 ? loneWord[letter[previous]] : 0);
+        total += step[previous * states + kBoundary] - ((kindsRun & 3) == kRoleLetter && ((kindsRun >> 2) & 3) != kRoleLetter ? loneWord[letter[previous]] : 0);
     total -= pending;
     return Plausibility{total, nonAscii};
 }
