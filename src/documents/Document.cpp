@@ -213,6 +213,8 @@ void Document::NewCommand()
 {
     if (!SaveOrDiscard())
         return;
+    for (DocumentEvents* events : subscribers_)
+        events->leaving();
     NewDocument();
 }
 

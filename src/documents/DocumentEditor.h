@@ -101,6 +101,9 @@ public:
     // After a command that replaced much text, the text was measured again (the position
     // display shows the new totals).
     virtual void textRefreshed() {}
+    // The document shown is about to be replaced by another (an open or a new document), its
+    // unsaved changes already dealt with: where it was left can still be read from the editor.
+    virtual void leaving() {}
     // The document's text was read from its file, or a new text was started, and its encoding
     // is the current one (the RTF mode follows it; a text that looks garbled gets the repair offered).
     // Web documents included: see `state().BrowserShown`.

@@ -33,6 +33,8 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
         return false;
     if (!resolved)
         return false;
+    for (DocumentEvents* events : subscribers_)
+        events->leaving();
 
     lists_ = ReadExtensionLists();
     loadNotice_.clear();

@@ -61,11 +61,11 @@ void markMeasuringPieces(std::string_view text, char* styles)
     while (lineStart < n) {
         // One pass per line: mark pieces while checking the characters; a character that must
         // be shaped with its neighbours sends the whole line back to one style.
-        // A new piece starts at every blank run, at the first letter after blanks and after
-        // every kCharactersPerPiece letters; neighbouring pieces differ in style.
+        // A blank run is one piece; a word starts with a piece of kPieceStyle, and a new piece
+        // of the other word style follows every kCharactersPerPiece letters.
         char style = kPieceStyle;
         int inPiece = 0;
-        bool previousBlank = false;
+        bool previousBlank = true;
         bool measurable = true;
         size_t i = lineStart;
         while (i < n && s[i] != '\n') {
@@ -74,14 +74,20 @@ void markMeasuringPieces(std::string_view text, char* styles)
                 measurable = false;
                 break;
             }
-            const bool isBlank = blank(s[i]);
-            if (i != lineStart && (isBlank ? !previousBlank : (previousBlank || inPiece == kCharactersPerPiece))) {
-                style = style == kPieceStyle ? kPieceTwinStyle : kPieceStyle;
-                inPiece = 0;
-            }
-            if (!isBlank)
+            if (blank(s[i])) {
+                style = kPieceBlankStyle;
+                previousBlank = true;
+            } else {
+                if (previousBlank) {
+                    style = kPieceStyle;
+                    inPiece = 0;
+                } else if (inPiece == kCharactersPerPiece) {
+                    style = style == kPieceStyle ? kPieceTwinStyle : kPieceStyle;
+                    inPiece = 0;
+                }
                 ++inPiece;
-            previousBlank = isBlank;
+                previousBlank = false;
+            }
             styles[i] = style;
             if (len > 1) {
                 styles[i + 1] = style;

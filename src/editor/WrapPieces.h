@@ -1,11 +1,13 @@
 // Cutting plain text into short measuring pieces, so that laying out (and wrapping) a line costs
 // a lookup per piece instead of shaping the whole line. The editing component measures a run of
 // one style as one string and keeps the widths of short strings in a cache; marking a line of
-// simple scripts (Latin, Greek, Cyrillic, Armenian, common punctuation) in two styles of the same
-// look that alternate every two characters and at every blank makes its pieces few and common
-// (letter pairs), so nearly every width comes from the cache. A line that holds any other
-// character (right-to-left or combining scripts, marks that join letters, emoji) keeps one style
-// and is shaped whole, as before.
+// simple scripts (Latin, Greek, Cyrillic, Armenian, common punctuation) in styles of the same look
+// makes its pieces few and common (letter pairs), so nearly every width comes from the cache.
+// Blank runs have a style of their own; inside a word the pieces alternate between two styles,
+// starting over at every word. So an edit changes the styles of the edited word only: styles
+// changed further along the line would make the component lay out the text again from the top
+// of the view to the end. A line that holds any other character (right-to-left or combining
+// scripts, marks that join letters, emoji) keeps one style and is shaped whole, as before.
 // Called by the editor control's wrap support (editor/ui/WrapLayout).
 #pragma once
 
@@ -14,9 +16,11 @@
 
 namespace tessaron::editor {
 
-// The two styles of a plain document: the default look, and its twin with the same look.
+// The styles of a plain document, all of the default look: the first piece of every word (and a
+// line shaped whole), the piece after it, and blank runs.
 inline constexpr char kPieceStyle = 0;
 inline constexpr char kPieceTwinStyle = 1;
+inline constexpr char kPieceBlankStyle = 2;
 
 // Characters in one measuring piece (blanks aside).
 inline constexpr int kCharactersPerPiece = 2;

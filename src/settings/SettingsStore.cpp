@@ -350,6 +350,14 @@ Status SettingsStore::WriteListSection(const QString& path, const QString& secti
     return changeFile(path, [&](const QString& text) { return withListSectionBody(text, section, body); });
 }
 
+Status SettingsStore::ChangeListSection(const QString& path, const QString& section,
+                                        const std::function<QString(const QString& body)>& change)
+{
+    return changeFile(path, [&](const QString& text) {
+        return withListSectionBody(text, section, change(listSectionBody(text, section)));
+    });
+}
+
 void SettingsStore::beginStartupCache()
 {
     startupCache().active = true;

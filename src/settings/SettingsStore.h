@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tessaron::settings {
@@ -60,6 +61,10 @@ public:
     // List sections (bodies of free lines).
     QString ReadListSection(const QString& path, const QString& section) const;
     [[nodiscard]] Status WriteListSection(const QString& path, const QString& section, const QString& body);
+    // Re-reads the section under the file lock and writes what `change` makes of its body, so
+    // that lines another window wrote meanwhile are seen by the change (the body has LF breaks).
+    [[nodiscard]] Status ChangeListSection(const QString& path, const QString& section,
+                                           const std::function<QString(const QString& body)>& change);
 
     // The whole-file cache of start-up: while on, list-section reads share one read of a file.
     void beginStartupCache();

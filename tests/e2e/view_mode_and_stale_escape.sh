@@ -13,22 +13,14 @@ OUT="$BIN/.."
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 cd "$WORK"
 
-caption() { "$BIN/tessaron-wmctl" list | awk -F'\t' -v p="$PID" '$2 == p && $4 ~ / - Tessaron$/ {print $4; exit}'; }
 boxes() { "$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$PID" 2>/dev/null; }
-wait_caption() {  # wait_caption TEXT → true once the main window's caption holds TEXT
-  for _ in $(seq 1 80); do
-    caption | grep -qF "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 shot() { command -v import >/dev/null && import -window "$WIN" "$OUT/repairs-$1.png" 2>/dev/null && echo "screenshot: $OUT/repairs-$1.png"; }
 
 # (a) view mode, then "Новый".
 printf 'старый текст, который не должен остаться\n' > old.txt
 start_window /list "$WORK/old.txt"
 xdotool key ctrl+n
-wait_caption "Безымянный.txt" || fail "(a) no new document: $(caption)"
+wait_caption "Безымянный.txt" || fail "(a) no new document: $(window_caption)"
 sleep 0.5
 shot view-then-new
 xdotool type --delay 30 "abc"
@@ -49,7 +41,7 @@ xdotool key ctrl+o
 sleep 1.5
 xdotool type --delay 10 "$WORK/second.rtf"
 xdotool key Return
-wait_caption "second.rtf" || fail "(b) the second file did not open: $(caption)"
+wait_caption "second.rtf" || fail "(b) the second file did not open: $(window_caption)"
 sleep 0.5
 shot rtf-after-rtf
 xdotool windowfocus --sync "$WIN"
@@ -93,13 +85,13 @@ for opener in menu dialog menu; do
     sleep 1.5
     xdotool type --delay 10 "$WORK/big$n.txt"
     xdotool key Return
-    wait_caption "big$n.txt" || fail "(c) big$n.txt did not open after Escape on the $opener: $(caption)"
+    wait_caption "big$n.txt" || fail "(c) big$n.txt did not open after Escape on the $opener: $(window_caption)"
   else
     xdotool key ctrl+r
   fi
   sleep 3
   [ -z "$(boxes)" ] || { shot stale-escape-$n; fail "(c) a message after Escape on the $opener: the load was interrupted"; }
-  caption | grep -q "загружен не полностью" && fail "(c) partly loaded after Escape on the $opener: $(caption)"
+  window_caption | grep -q "загружен не полностью" && fail "(c) partly loaded after Escape on the $opener: $(window_caption)"
 done
 shot opened-after-escape
 close_window

@@ -37,13 +37,15 @@ TEST(WrapPieces, MarksPiecesOfTwoCharactersAndBlankRuns)
         std::string styles;  // per character
     };
     const Case cases[] = {
-        {"Cyrillic words", "Привет мир", "0011001001"},
-        {"Latin with punctuation", "Hi, you!", "00101100"},
-        {"leading and repeated blanks", "  ab  c", "0011001"},
-        {"a tab is a blank", "ab\tcd", "00100"},
-        {"odd word length", "abc d", "00101"},
-        {"letters, digits, signs", "№5 €", "0010"},
+        {"Cyrillic words", "Привет мир", "0011002001"},
+        {"Latin with punctuation", "Hi, you!", "00120011"},
+        {"leading and repeated blanks", "  ab  c", "2200220"},
+        {"a tab is a blank", "ab\tcd", "00200"},
+        {"odd word length", "abc d", "00120"},
+        {"letters, digits, signs", "№5 €", "0020"},
         {"each line starts over", "abc\nab", "0011" "00"},
+        {"each word starts over", "abcde abcde", "00110200110"},
+        {"a line ending in blanks", "ab  \nab", "0022" "2" "00"},
         {"empty lines", "\n\nab\n", "0" "0" "000"},
         {"combining accent keeps the line whole", "заме\xCC\x81тка тут", "000000000000"},
         {"Hebrew keeps the line whole", "ab \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "0000000"},
@@ -81,6 +83,54 @@ TEST(WrapPieces, NeighbouringPiecesAlwaysDiffer)
             if (i > 0)
                 EXPECT_EQ(styles[i] != styles[i - 1], starts) << "character " << i << " of '" << text << "'";
             inPiece = starts ? 1 : inPiece + 1;
+        }
+    }
+}
+
+// Styles changed away from an edit make the editing component lay the text out again from the top
+// of the view to the end: typing or deleting a character changes the styles of the word it is in
+// (and of the line break right after that word) and nothing else.
+TEST(WrapPieces, AnEditChangesTheStylesOfTheEditedWordOnly)
+{
+    const char* alphabet[] = {"а", "б", "Я", "a", "Z", ".", "1", "«", "—", " ", " ", "\t", "\n"};
+    const auto isBlank = [](const std::string& c) { return c == " " || c == "\t"; };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<std::string> before;
+        const int n = 1 + int(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            before.emplace_back(alphabet[rng() % (sizeof(alphabet) / sizeof(*alphabet))]);
+        const bool insert = rng() % 2 == 0;
+        const size_t k = rng() % (insert ? before.size() + 1 : before.size());
+        std::vector<std::string> after = before;
+        if (insert)
+            after.insert(after.begin() + std::ptrdiff_t(k), alphabet[rng() % 12]);  // no line break
+        else if (before[k] != "\n")
+            after.erase(after.begin() + std::ptrdiff_t(k));
+        else
+            continue;
+        std::string textBefore, textAfter;
+        for (const auto& c : before)
+            textBefore += c;
+        for (const auto& c : after)
+            textAfter += c;
+        const std::string was = stylesPerCharacter(textBefore);
+        const std::string now = stylesPerCharacter(textAfter);
+
+        // The edited word in the new text: the letters touching the edit, and the break after them.
+        size_t lo = k, hi = insert ? k + 1 : k;
+        while (lo > 0 && !isBlank(after[lo - 1]) && after[lo - 1] != "\n")
+            --lo;
+        while (hi < after.size() && !isBlank(after[hi]) && after[hi] != "\n")
+            ++hi;
+        if (hi < after.size() && after[hi] == "\n")
+            ++hi;
+        for (size_t j = 0; j < after.size(); ++j) {
+            if (j >= lo && j < hi)
+                continue;
+            const size_t old = j < k ? j : (insert ? j - 1 : j + 1);
+            EXPECT_EQ(now[j], was[old]) << "character " << j << " of '" << textAfter << "' after "
+                                        << (insert ? "typing at " : "deleting at ") << k << " in '" << textBefore << "'";
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "app/ui/features/FileCommands.h"
 #include "app/ui/features/FindReplace.h"
 #include "app/ui/features/GotoCommands.h"
+#include "app/ui/features/History.h"
 #include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
@@ -51,6 +52,7 @@ void DesktopApplication::installFeatures()
     install<FindReplace>();
     install<GotoCommands>();
     install<MultiReplace>();
+    install<History>();
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time

@@ -98,7 +98,7 @@ void HSRichEdit::applyWrap()
         sci(SCI_SETMARGINRIGHT, 0, 4);
         return;
     }
-    // Plain text breaks after blanks; its measuring pieces (two styles of one look) must not
+    // Plain text breaks after blanks; its measuring pieces (styles of one look) must not
     // count as word ends. Rich text also breaks where the format changes.
     sci(SCI_SETWRAPMODE, styledDocument_ ? SC_WRAP_WORD : SC_WRAP_WHITESPACE);
     int right = 4;

@@ -95,7 +95,9 @@ TEST_F(DocumentOptionsTest, SetLCodingTakesTheHistorysCodePageExceptWhenDetectin
     writeFile(path("koi.txt"), koi);
     writeFile(path("Tessaron.ini"), "[Setup]\nScanCode=-1\nSetLCoding=-1\n[RecentFiles]\n"
                                         + path("other.txt").toUtf8() + "|1|1|0|866\n"
-                                        + path("KOI.TXT").toUtf8() + "|5|5|0|1251\n");
+                                        + path("koi.txt").toUtf8() + "|5|5|0|1251\n"
+                                        // Another file on this system: its line is not the one taken.
+                                        + path("KOI.TXT").toUtf8() + "|5|5|0|866\n");
     ASSERT_TRUE(startApplication(application, {path("koi.txt")}));
     EXPECT_EQ(engine.CurrentCodePage(), 1251) << "the history's code page wins over detection";
     EXPECT_EQ(text(), codepages::decode(1251, koi).replace(QLatin1Char('\n'), QLatin1Char('\r')));

@@ -272,7 +272,12 @@ TEST_F(WrapLayoutTest, RepaintsWaitWhileWrappingInIdleTimeButNotAfterInput)
 
 TEST_F(WrapLayoutTest, TypingAfterTheTextIsWrappedLaysOutOnlyWhatChanged)
 {
+    // Paragraphs of many display lines at the top, short lines after them.
+    const QByteArray sentence = "Широкая электрификация южных губерний даст мощный толчок подъёму сельского хозяйства. ";
     QByteArray content;
+    for (int i = 0; i < 20; ++i)
+        content += sentence.repeated(12) + QByteArray::number(i) + '\n';
+    const int64_t paragraphs = QString::fromUtf8(content).size();
     for (int i = 0; i < 200000; ++i)
         content += "Широкая электрификация южных губерний даст мощный толчок " + QByteArray::number(i) + '\n';
     edit.SetViewMode(1);
@@ -286,12 +291,27 @@ TEST_F(WrapLayoutTest, TypingAfterTheTextIsWrappedLaysOutOnlyWhatChanged)
         last = now;
     }
     ASSERT_GT(last, 100000) << "the text was wrapped in idle time";
+    ASSERT_GT(edit.LineCount(), 200020 + 20 * 4) << "the paragraphs wrap";
 
-    edit.wrapLayout().resetPreparedLines();
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-    QApplication::sendEvent(&edit, &key);
-    for (int i = 0; i < 200; ++i)
+    // Keys at the start of the text, in the middle of a word on a paragraph's third display
+    // line, and on a short line after the paragraphs: the pieces further on keep their styles.
+    const int64_t carets[] = {0, edit.LineStart(2) + 5, paragraphs + 4};
+    const struct {
+        int key;
+        const char16_t* text;
+    } keys[] = {{Qt::Key_Z, u"z"}, {Qt::Key_A, u"а"}, {Qt::Key_Space, u" "}, {Qt::Key_Backspace, u""}};
+    for (const int64_t caret : carets) {
+        edit.SetSelection(caret, caret);
         QApplication::processEvents();
-    EXPECT_EQ(edit.TextInRange(0, 1), QStringLiteral("z"));
-    EXPECT_LT(edit.wrapLayout().preparedLines(), 1000) << "lines laid out after one typed character";
+        for (const auto& k : keys) {
+            edit.wrapLayout().resetPreparedLines();
+            QKeyEvent key(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromUtf16(k.text));
+            QApplication::sendEvent(&edit, &key);
+            for (int i = 0; i < 200; ++i)
+                QApplication::processEvents();
+            EXPECT_LT(edit.wrapLayout().preparedLines(), 1000)
+                << "lines laid out after typing '" << QString::fromUtf16(k.text).toStdString() << "' at " << caret;
+        }
+        EXPECT_EQ(edit.TextInRange(caret, caret + 2), QStringLiteral("zа")) << "typed at " << caret;
+    }
 }
