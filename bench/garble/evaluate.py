@@ -245,6 +245,9 @@ def code_text(code, ru, rng):
 def make_set(split, per, seed, clean_per):
     rng = random.Random('garble-%s-%d' % (split, seed))
     texts = {n: halves(load(n))[split] for n in ['ru', 'uk', 'bg', 'en'] + WESTERN + ['code']}
+    if split == 'dev':
+        # more program code, with signs and box drawing, that only the development half holds
+        texts['code'] += load('code-dev')
     records = []  # (id, group, input, expected, kind, label, size)
 
     def add(kind, label, size, group, inp, expected):

@@ -24,7 +24,7 @@ import encoding_corpus as ec  # noqa: E402
 PACKAGES = {'ru': ['doublecmd-help-ru'], 'uk': ['doublecmd-help-uk', 'postgresql-15'], 'bg': ['fortunes-bg'],
             'en': ['fortunes-min'], 'de': ['fortunes-de'], 'es': ['fortunes-es'], 'it': ['fortunes-it'],
             'fr': ['aptitude-doc-fr'], 'pt': ['fortunes-br'],
-            'code': []}
+            'code': [], 'code-dev': ['python3-rich', 'python3-tabulate']}
 WESTERN = ('de', 'es', 'it', 'fr', 'pt')
 LIMIT = 260_000  # characters of each source at most
 WESTERN_LIMIT = 120_000  # the Western European texts serve only the clean checks
@@ -32,6 +32,13 @@ WESTERN_LIMIT = 120_000  # the Western European texts serve only the clean check
 CODE_FILES = ['tools/make-encoding-data.py', 'tools/make-latin-model.py', 'tools/encoding_corpus.py',
               'bench/detection_accuracy.py', 'bench/garble/evaluate.py',
               'tests/fixtures/codepages/make_codepage_reference.py']
+# More program code for the development half only (evaluate.py appends it there; the test half
+# stays as it was): code that prints tables, bars and trees with box drawing, and this folder's
+# own samples with signs, units, currencies, arrows and Western European comments.
+CODE_DEV_FILES = ['usr/lib/python3/dist-packages/tabulate.py', 'usr/lib/python3/dist-packages/rich/box.py',
+                  'usr/lib/python3/dist-packages/rich/tree.py', 'usr/lib/python3/dist-packages/rich/bar.py',
+                  'usr/lib/python3/dist-packages/rich/progress_bar.py']
+OWN_CODE_DEV = ['code/console_report.cpp', 'code/kassenbon.py']
 
 
 class HtmlText(html.parser.HTMLParser):
@@ -132,6 +139,8 @@ def main():
         'pt': lambda: fortunes([os.path.join(games, 'brasil')]),
         'code': lambda: '\n'.join(open(os.path.join(HERE, '..', '..', n), encoding='utf-8').read()
                                   for n in CODE_FILES),
+        'code-dev': lambda: '\n'.join([open(os.path.join(root, n), encoding='utf-8').read() for n in CODE_DEV_FILES]
+                                      + [open(os.path.join(HERE, n), encoding='utf-8').read() for n in OWN_CODE_DEV]),
     }
     os.makedirs(os.path.join(HERE, 'sources'), exist_ok=True)
     for name in names:

@@ -520,6 +520,17 @@ constexpr qint64 kGoodPerChar = 60;
 constexpr qint64 kClearlyPlausible = 60;
 constexpr qint32 kClearNonAscii = 8;
 
+// Whether bytes of page `actual` read as page `readAs` is a reading that can be undone exactly.
+// Bytes of a single-byte page read as UTF-8 come through only where they happen to form UTF-8,
+// which text in such a page does not do: a letter above ASCII is a lead byte, and the letter
+// after it is no continuation byte. Undoing that reading would only be the reverse wrong
+// reading (UTF-8 read as the page) done to the text, so it is never a candidate; such damage is
+// lossy and is found by the inexact search.
+bool isReading(int actual, int readAs)
+{
+    return readAs != kUtf8 || actual == kUtf8;
+}
+
 // The head of `text` of about `chars` characters, cut after a character below 0x80.
 QStringView headOf(QStringView text, qsizetype chars)
 {
@@ -664,7 +675,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
         if (!encodeText(*exactPage(b), probe, bytes))
             continue;
         for (int a : pages_) {
-            if (a == b || !decodeBytes(*exactPage(a), bytes, decoded))
+            if (a == b || !isReading(a, b) || !decodeBytes(*exactPage(a), bytes, decoded))
                 continue;
             const size_t hash = qHash(decoded);
             if (auto it = seenAt.find(hash); it != seenAt.end()) {
@@ -693,7 +704,7 @@ GarbleRepairer::SearchResult GarbleRepairer::searchChain(QStringView text, const
             if (b == previousActual || !encodeText(*exactPage(b), base.text, bytes))
                 continue;
             for (int a : pages_) {
-                if (a == b || !decodeBytes(*exactPage(a), bytes, decoded))
+                if (a == b || !isReading(a, b) || !decodeBytes(*exactPage(a), bytes, decoded))
                     continue;
                 const GarbleChain chain{GarbleStep{a, b}, base.chain.front()};
                 const size_t hash = qHash(decoded);

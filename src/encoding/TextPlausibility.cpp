@@ -92,6 +92,25 @@ bool boxesClash(char16_t a, char16_t b)
     return aLine && !isStraightLine(a) && !isStraightLine(b);
 }
 
+// A word of one Cyrillic letter is a preposition, a conjunction, a particle or a label ("в доме",
+// "з вікна", "В: ..."), and the text goes on with a word after it. Standing anywhere else (in
+// quotes, before a digit, a sign or a Latin word) it tells nothing about the language, while the
+// models' word starts and ends give any common letter alone a good score: a wrong reading that
+// turns single signs or box-drawing characters in code ('┼', "─", h='═') into letters would win
+// on them. There such a word may count against a reading, never for it.
+//
+// What may stand between such a word and the next one: blanks and sentence punctuation.
+inline bool isWordGap(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u',' || c == u'.' || c == u':' || c == u';'
+        || c == u'!' || c == u'?' || c == u'-' || c == u'\u00A0' || c == u'\u2014' || c == u'\u2013';
+}
+
+inline qint64 loneCyrillicLetter(qsizetype length, qint64 score, bool wordFollows)
+{
+    return length == 1 && !wordFollows ? std::min<qint64>(score, 0) : score;
+}
+
 bool isSignKind(quint8 kind)
 {
     return kind == CommonSign || kind == OtherSymbol || kind == Junk;
@@ -307,6 +326,15 @@ constexpr qint32 kEscapeStep = std::numeric_limits<qint32>::min();
 // What a state is to the lone-letter check: a sign, a Cyrillic letter, or neither.
 constexpr quint8 kRoleSign = 1, kRoleLetter = 2;
 constexpr unsigned kSignLetterSign = (kRoleSign << 4) | (kRoleLetter << 2) | kRoleSign;
+// The roles of three characters in a row where the middle one is a word of one Cyrillic letter.
+constexpr quint64 kWordOfOneEnds = [] {
+    quint64 mask = 0;
+    for (unsigned run = 0; run < 64; ++run) {
+        if (((run >> 2) & 3) == kRoleLetter && (run >> 4) != kRoleLetter && (run & 3) != kRoleLetter)
+            mask |= quint64(1) << run;
+    }
+    return mask;
+}();
 
 }  // namespace
 
@@ -341,6 +369,11 @@ void PlausibilityScorer::buildFlat(CyrillicTable& t) const
             t.letter[size_t(q)] = qint8(classOf(q));
         t.role[size_t(q)] = isSign(q) ? kRoleSign : isCyrillic(q) ? kRoleLetter : 0;
     }
+    // What a word of one letter of each class gains under the model, which the single pass takes
+    // back (loneCyrillicLetter).
+    t.loneWord.assign(size_t(classes), 0);
+    for (int k = 0; k < classes; ++k)
+        t.loneWord[size_t(k)] = std::max(0, t.gain[size_t(k)] + t.gain[size_t(k * classes)] + (k == 0 ? t.junk : 0));
     t.step.assign(size_t(t.states) * size_t(t.states), 0);
     for (int p = 0; p < t.states; ++p) {
         for (int q = 0; q < t.states; ++q) {
@@ -383,9 +416,11 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
     const quint8* role = t.role.data();
     const int states = t.states;
     const qint32 loneLetter = costs_.loneLetter, letterRepeat = costs_.letterRepeat;
+    const qint32* loneWord = t.loneWord.data();
     qint64 total = 0;
     qint32 nonAscii = 0;
     int previous = kBoundary;
+    qint32 pending = 0;  // a word of one letter and the gap after it: what it gained
     quint64 history = 0;
     unsigned kindsRun = 0;  // the roles of the last three characters, two bits each
     for (qsizetype i = 0; i < n; ++i) {
@@ -408,11 +443,25 @@ std::optional<Plausibility> PlausibilityScorer::flatScore(const CyrillicTable& t
         // a Cyrillic letter between two signs
         kindsRun = ((kindsRun << 2) | role[state]) & 63;
         total += kindsRun == kSignLetterSign ? loneLetter : 0;
+        // loneCyrillicLetter: a word of one letter that has ended is taken back, unless blanks
+        // or punctuation and then a Cyrillic letter follow it
+        const bool wordOfOne = (kWordOfOneEnds >> kindsRun) & 1u;
+        if (wordOfOne | (pending != 0)) [[unlikely]] {
+            if (wordOfOne)
+                pending = loneWord[letter[previous]];
+            if (cl >= 0 || isWordGap(c)) {
+                pending = cl >= 0 ? 0 : pending;
+            } else {
+                total -= pending;
+                pending = 0;
+            }
+        }
         nonAscii += c >= 0x80;
         previous = state;
     }
     if (previous >= kFirstLetter)
-        total += step[previous * states + kBoundary];
+        total += step[previous * states + kBoundary] - ((kindsRun & 3) == kRoleLetter && ((kindsRun >> 2) & 3) != kRoleLetter ? loneWord[letter[previous]] : 0);
+    total -= pending;
     return Plausibility{total, nonAscii};
 }
 
@@ -517,6 +566,10 @@ Plausibility PlausibilityScorer::scoreText(QStringView text) const
                 && isSignKind(kinds[s[end]]))
                 result.total += costs_.loneLetter;
             if (nonAsciiLetters > 0) {
+                qsizetype next = end;
+                while (end - i == 1 && next < n && isWordGap(s[next]))
+                    ++next;
+                const bool wordFollows = end - i == 1 && next > end && next < n && kinds[s[next]] == CyrillicLetter;
                 const bool cyrillic = seen & (1u << CyrillicLetter);
                 const bool latinOrAscii = seen & ((1u << LatinLetter) | (1u << AsciiLetter));
                 result.nonAscii += nonAsciiLetters;
@@ -525,9 +578,9 @@ Plausibility PlausibilityScorer::scoreText(QStringView text) const
                 else if (cyrillic && latinOrAscii)
                     result.total += qint64(costs_.mixedScriptLetter) * nonAsciiLetters;
                 else if (cyrillic && single)
-                    result.total += cyrillicTotal + gain[previous * classes];
+                    result.total += loneCyrillicLetter(end - i, cyrillicTotal + gain[previous * classes], wordFollows);
                 else if (cyrillic)
-                    result.total += cyrillic_.empty() ? 0 : cyrillicRun(text.sliced(i, end - i));
+                    result.total += cyrillic_.empty() ? 0 : loneCyrillicLetter(end - i, cyrillicRun(text.sliced(i, end - i)), wordFollows);
                 else
                     result.total += latinRun(text.sliced(i, end - i));
             }

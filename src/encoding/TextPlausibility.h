@@ -52,7 +52,8 @@ public:
     // Letters above ASCII written out in code order ("абвгдежз", "àáâãäå"), five or more
     // with each one or two code points after the one before (three at the start or the end of
     // the text, which may have cut a longer one), are a listing (an alphabet in a program, a
-    // table of letters), not language: they score as ASCII does.
+    // table of letters), not language: they score as ASCII does. A word of one Cyrillic letter
+    // counts for the text only where blanks or punctuation and another Cyrillic word follow it.
     Plausibility score(QStringView text) const;
     static constexpr int kListingMinChars = 5;
     static constexpr int kListingEdgeChars = 3;
@@ -86,6 +87,7 @@ private:
         std::vector<qint32> step;   // states × states
         std::vector<qint8> letter;  // of each state: the class of a Cyrillic letter, or -1
         std::vector<quint8> role;   // of each state: a sign, a Cyrillic letter or neither
+        std::vector<qint32> loneWord;  // of each class: the gain of a word of that one letter, if any
         int states = 0;
     };
     std::optional<Plausibility> flatScore(const CyrillicTable& table, QStringView text) const;

@@ -177,6 +177,31 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
         {"the start of an alphabet", QStringLiteral("PACKAGES = ['manpages-de', 'manpages-fr', 'manpages-es']\n"
                                                     "# Выбор файлов и папок для файловых операций\n"
                                                     "ALPHABET = 'àáâ")},
+        // single signs and frame characters in code, which a wrong reading turns into letters
+        // standing alone (CP866 read as KOI8-R: "├" → "Ж"; CP866 read as CP1252: "£" → "г")
+        {"frame characters in C comments",
+         QStringLiteral("    const char* left;   // ├ ╠\n    const char* right;  // ┤ ╣\n    const char* top;    // ┬ ╦\n"
+                        "    const char* bottom; // ┴ ╩\n    const char* cross;  // ┼ ╬\n};\n\n"
+                        "constexpr Frame kSingle{\"─\", \"│\", \"┌\", \"┐\", \"└\", \"┘\", \"├\", \"┤")},
+        {"frame characters in a table of strings",
+         QStringLiteral("', mm='┼')\nDOPPELT = dict(h='═', v='║', ol='╔', or_='╗', ul='╚', ur='╝', ml='╠', mr='╣', "
+                        "mo='╦', mu='╩', mm='╬')\nGEMISCHT = dict(h='─', v='║', ol='╓', or_='╖', ul='╙', ur='╜', "
+                        "ml='╟', mr='╢', mo='╥', mu='╨', mm='")},
+        {"frame characters as arguments",
+         QStringLiteral("owheader=Line(\"╞\", \"═\", \"╪\", \"╡\"),\n        linebetweenrows=Line(\"├\", \"─\", "
+                        "\"┼\", \"┤\"),\n        linebelow=Line(\"╘\", \"═\", \"╧\", \"╛\"),\n        "
+                        "headerrow=DataRow(\"│\", \"│\", \"│\"),\n        datarow=DataRow(\"│\", \"│\", \"│\"),\n        p")},
+        {"a line of currency signs", QStringLiteral(" € 12,50 ; £ 9.99 ; ¥ 1 200 ; ¢ 75 ; ¤ pour « monnaie inc")},
+        // French with guillemets, which UTF-8 read as CP1251 would make of it ("В«"): undoing a
+        // reading of CP1251 as UTF-8 is no repair
+        {"French with guillemets",
+         QStringLiteral("ermes et en commencent de nouveaux. Par\nexemple, « ~mDaniel Burrows » fera\ncorrespondre "
+                        "tous les paquets dont le nom du responsable contient\n« Daniel » et dont le nom contient\n"
+                        "« Burrows », alors que\n« ~i~napt » fera correspondre tous les paquets\nin")},
+        {"vertical bars as arguments, Russian comment",
+         QStringLiteral(" \"╛\"),\n        headerrow=DataRow(\"│\", \"│\", \"│\"),\n        datarow=DataRow(\"│\", "
+                        "\"│\", \"│\"),\n        # Инвертировать порядок сортировки в активной панели\n        "
+                        "padding=1,\n        with_header_hide=Non")},
     };
     for (const Case& c : cases) {
         const GarbleRepairResult result = russianRepairer().repair(c.text);

@@ -47,6 +47,7 @@ TEST(TextPlausibility, SinglePassEqualsWordByWordReading)
         QStringLiteral("конец"),
         QStringLiteral("ННННННН ааа длинношеее мама ТАТАТАТА таетаетаетае"),  // letters repeated
         QStringLiteral("С’С’С’ «я» —в— Р°Р»"),                  // one-letter words between signs
+        QStringLiteral("в доме, а: к\u00A0стене — и. 'я' я1 В: Не\nс\n"),  // one-letter words before others
     };
     for (const QString& text : fixed) {
         const Plausibility a = one.score(text), b = twice.score(text);
@@ -57,9 +58,9 @@ TEST(TextPlausibility, SinglePassEqualsWordByWordReading)
     // Random texts from the same pieces, so that every neighbourhood of kinds is met.
     // Every other text only of what the single pass reads itself (the pieces before "é").
     const char16_t pieces[] = {u'а', u'б', u'я', u'ё', u'Ж', u'Щ', u'Ѣ', u'ґ', u'Ђ', u'џ', u'a', u'Z', u' ',
-                               u',', u'1', u'\n', u'«', u'»', u'—', u'’', u'…', u'№', u'€', u'\u00A0',
+                               u',', u'1', u'\n', u':', u'-', u'«', u'»', u'—', u'’', u'…', u'№', u'€', u'\u00A0',
                                u'é', u'Ü', u'│', u'░', u'\u0483', u'\u0098', u'¤'};
-    const size_t plain = 24;
+    const size_t plain = 26;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> length(0, 40);
     for (int round = 0; round < 4000; ++round) {
@@ -70,5 +71,23 @@ TEST(TextPlausibility, SinglePassEqualsWordByWordReading)
         const Plausibility a = one.score(text), b = twice.score(text);
         ASSERT_EQ(a.total, b.total) << "round " << round << ": " << text.toStdString();
         ASSERT_EQ(a.nonAscii, b.nonAscii) << "round " << round << ": " << text.toStdString();
+    }
+}
+
+// A word of one letter counts for a reading only where a word follows it, as prepositions and
+// conjunctions do; a letter standing alone in code or among signs does not.
+TEST(TextPlausibility, OneLetterWordsCountOnlyBeforeAWord)
+{
+    const auto russian = model("ru.bigram");
+    const auto latin = model("latin.bigram");
+    ASSERT_TRUE(russian && latin) << "no models in " << kDataDir.toStdString();
+    for (const PlausibilityScorer& scorer : {PlausibilityScorer({russian}, latin), PlausibilityScorer({russian, russian}, latin)}) {
+        for (const QString& alone : {QStringLiteral("h='а', v='б', ol='в'"), QStringLiteral("Line(\"Ж\", \"А\", \"К\")"),
+                                     QStringLiteral("е 1 200 ; в 75 ; д pour л monnaie"), QStringLiteral("// З ╡")}) {
+            EXPECT_LE(scorer.score(alone).total, 0) << alone.toStdString();
+        }
+        const qint64 word = scorer.score(QStringLiteral("доме")).total;
+        for (const QString& leading : {QStringLiteral("в доме"), QStringLiteral("в: доме"), QStringLiteral("в\nдоме")})
+            EXPECT_GT(scorer.score(leading).total, word) << leading.toStdString();
     }
 }
