@@ -13,6 +13,9 @@ ini="$TESSARON_HOME/Tessaron.ini"
 for i in $(seq -w 1 30); do printf 'line %s\n' "$i"; done > "$WORK/a.txt"
 printf '[Setup]\nMarkers=-1\nLinesNum=-1\n' > "$ini"
 
+# The stored lists only: the same file also has lines in the open history.
+stored_lists() { sed -n '/^\[Bookmarks\]/,/^\[/p' "$ini"; }
+
 start_window /edit "$WORK/a.txt"
 xdotool key --window "$WIN" ctrl+Home Down Down Down
 xdotool key --window "$WIN" alt+Insert
@@ -25,8 +28,8 @@ sleep 0.3
 import -window "$WIN" "$BIN/bookmarks-set.png" 2>/dev/null
 close_window
 # "line NN\n" is 8 characters: lines 4 and 9 start at 24 and 64; the view never scrolled.
-grep -qxF "$WORK/a.txt|24|0|64|0" "$ini" ||
-  fail "stored list after closing: $(sed -n '/^\[Bookmarks\]/,/^\[/p' "$ini")"
+stored_lists | grep -qxF "$WORK/a.txt|24|0|64|0" ||
+  fail "stored list after closing: $(stored_lists)"
 
 start_window /edit "$WORK/a.txt"
 xdotool key --window "$WIN" ctrl+End
@@ -45,8 +48,8 @@ close_window
   done; } > "$WORK/a.expected"
 cmp "$WORK/a.txt" "$WORK/a.expected" || fail "where the bookmarks led: $(diff "$WORK/a.txt" "$WORK/a.expected")"
 # The bookmarks moved with the typing and were stored again at the close.
-grep -qxF "$WORK/a.txt|25|0|67|0" "$ini" ||
-  fail "stored list after the edits: $(sed -n '/^\[Bookmarks\]/,/^\[/p' "$ini")"
+stored_lists | grep -qxF "$WORK/a.txt|25|0|67|0" ||
+  fail "stored list after the edits: $(stored_lists)"
 
 # Saved at once, into the side file.
 for i in $(seq -w 1 10); do printf 'line %s\n' "$i"; done > "$WORK/b.txt"
@@ -56,7 +59,7 @@ start_window /edit "$WORK/b.txt"
 xdotool key --window "$WIN" ctrl+Home Down Down alt+Insert
 sleep 0.5
 grep -qxF '16|0' "$WORK/b.txt.~ini" 2>/dev/null || fail "side file: $(cat "$WORK/b.txt.~ini" 2>&1)"
-grep -qF "b.txt" "$ini" && fail "the main file took the list too"
+stored_lists | grep -qF "b.txt" && fail "the main file took the list too"
 close_window
 
 # Line numbers and markers on a wrapped text: the paragraphs wrap into several display lines,
@@ -84,6 +87,6 @@ import -window "$WIN" "$BIN/bookmarks-hover.png" 2>/dev/null
 xdotool key --window "$WIN" alt+shift+ctrl+Insert
 sleep 0.3
 close_window
-stored=$(grep -F "$WORK/c.txt|" "$ini" | tr '|' ' ' | wc -w)
-[ "$stored" -eq 7 ] || fail "three bookmarks stored after the click (path and six numbers): $(grep -F c.txt "$ini")"
+stored=$(stored_lists | grep -F "$WORK/c.txt|" | tr '|' ' ' | wc -w)
+[ "$stored" -eq 7 ] || fail "three bookmarks stored after the click (path and six numbers): $(stored_lists)"
 echo ok
