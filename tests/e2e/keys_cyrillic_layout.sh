@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The window's keys with the Russian layout active, with the layouts "ru,us" (Russian first) and
-# "us,ru" with the Russian group locked: the keyboard sends the Cyrillic keysyms of the physical
+# The window's keys with the Russian layout active, with the layouts "ru,us" (Russian first),
+# "us,ru" with the Russian group locked and "ru" alone (no Latin layout): the keyboard sends the Cyrillic keysyms of the physical
 # keys (Ctrl+Ф is Ctrl+A, Ctrl+О Ctrl+J, Ctrl+Ы Ctrl+S, Ctrl+А Ctrl+F). Ctrl+S and F2 save,
-# Ctrl+F opens the find panel (whose box then takes the first Escape), Esc closes the window,
-# Alt alone reaches the menu bar. Screenshots keys-<layouts>-find.png and -menu.png are written
+# Ctrl+F opens the find panel, whose box keeps Ctrl+A and Ctrl+C for its own text and takes the
+# first Escape; Esc closes the window; Alt alone reaches the menu bar. Screenshots keys-<layouts>-find.png and -menu.png are written
 # beside the binaries.
 set -u
 . "$(dirname "$0")/lib.inc"
 OUT="$BIN/.."
 
-# lock_group N → locks the keyboard's layout group N (0 = the first) and prints the group in force
+# lock_group N → locks the keyboard's layout group N (0 = the first; -1 locks nothing) and prints
+# the group in force
 lock_group() {
   python3 - "$1" <<'PY'
 import ctypes, sys
@@ -28,7 +29,8 @@ class State(ctypes.Structure):
 x.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
 x.XkbGetState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(State)]
 x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x.XkbLockGroup(d, 0x100, int(sys.argv[1]))
+if int(sys.argv[1]) >= 0:
+    x.XkbLockGroup(d, 0x100, int(sys.argv[1]))
 x.XSync(d, 0)
 s = State()
 x.XkbGetState(d, 0x100, ctypes.byref(s))
@@ -63,7 +65,7 @@ run_case() {
   sleep 0.3
   xdotool key --window "$WIN" F2
   wait_file "$WORK/a.txt" "abc" "$layouts: F2"
-  [ "$(lock_group "$group")" = "$group" ] || fail "$layouts: the keys changed the layout group"
+  [ "$(lock_group -1)" = "$group" ] || fail "$layouts: the keys changed the layout group"
 
   # Alt alone reaches the menu bar; Escape leaves it.
   xdotool key --window "$WIN" alt
@@ -73,10 +75,18 @@ run_case() {
   sleep 0.3
   kill -0 "$PID" 2>/dev/null || fail "$layouts: Escape in the menu bar closed the window"
 
-  # Ctrl+F (Ctrl+А) opens the find panel: its box takes the first Escape, the editor the second.
+  # Ctrl+F (Ctrl+А) opens the find panel. In its box Ctrl+A and Ctrl+C (Ctrl+Ф, Ctrl+С) select
+  # and copy the box's text, not the editor's.
   xdotool key --window "$WIN" ctrl+Cyrillic_a
   sleep 0.5
+  xdotool key --window "$WIN" Cyrillic_ve Cyrillic_a
+  xdotool key --window "$WIN" ctrl+Cyrillic_ef
+  xdotool key --window "$WIN" ctrl+Cyrillic_es
+  sleep 0.3
   import -window root "$OUT/keys-${layouts/,/-}-find.png" 2>/dev/null
+  got=$(xclip -o -selection clipboard 2>/dev/null)
+  [ "$got" = "ва" ] || fail "$layouts: Ctrl+A, Ctrl+C in the find box copied '$got' instead of the box's 'ва'"
+  # The box takes the first Escape, the editor the second.
   xdotool key --window "$WIN" Escape
   sleep 1
   kill -0 "$PID" 2>/dev/null || fail "$layouts: Ctrl+F opened no find panel (Escape closed the window)"
@@ -86,5 +96,7 @@ run_case() {
 
 run_case ru,us 0
 run_case us,ru 1
+# No Latin layout at all: the keys are named by the "us" layout.
+run_case ru 0
 setxkbmap -layout us
 echo ok

@@ -169,6 +169,9 @@ bool MenuKeyRouter::eventFilter(QObject* watched, QEvent* event)
     // A key of the editor's key table pressed elsewhere in the window (the find panel, say).
     if (widget == &editor_ || editor_.isAncestorOf(widget))
         return false;  // the editor control raises KeyDown itself
+    // A key the focused widget left unused travels on to its parents: it was routed already.
+    if (window_.focusWidget() && window_.focusWidget() != widget)
+        return false;
     const bool inTable = editor::findKeyRow(chord.keyCode, chord.shift, true) ||
                          editor::findKeyRow(chord.keyCode, chord.shift, false);
     // Plain keys, Tab and Escape move, type or close in the widget itself (Escape closes the

@@ -38,7 +38,10 @@ bool menusShown(const CommandRegistry& registry, const MenuItem& item)
 
 KeyChord keyChordOf(const QString& keyText)
 {
-    const QKeySequence sequence(keyText, QKeySequence::PortableText);
+    // The menu table writes "PageUp" and "PageDown" where Qt's key names say "PgUp" and "PgDown".
+    QString text = keyText;
+    text.replace(QLatin1String("PageUp"), QLatin1String("PgUp")).replace(QLatin1String("PageDown"), QLatin1String("PgDown"));
+    const QKeySequence sequence(text, QKeySequence::PortableText);
     if (sequence.count() != 1)
         return {};
     const QKeyCombination combination = sequence[0];

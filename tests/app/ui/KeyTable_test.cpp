@@ -105,7 +105,7 @@ class KeyTable : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     platform::ScriptedPlatform platform{dir.path()};  // installed layouts: us, ru
-    testing::PhysicalKeys keys;
+    tessaron::testing::PhysicalKeys keys;
 
     void SetUp() override
     {
@@ -140,8 +140,9 @@ TEST_F(KeyTable, EveryRowIsReachedByItsPhysicalKeyInBothLayoutsAndBothModes)
                 int code = chord.keyCode, shift = chord.shift;
                 editor::DispatchKeyDown(code, shift, runs);
                 const std::string action = actionOf(row);
-                if (!action.empty())
+                if (!action.empty()) {
                     EXPECT_TRUE(contains(runs.ran, action)) << where << ": did not run " << action;
+                }
                 EXPECT_EQ(code == 0, row.swallow) << where;
                 settings::setEscapeSwallow(false);
 
@@ -184,7 +185,13 @@ TEST_F(KeyTable, EveryKeyOfTheMenuCaptionsHasOneAction)
             EXPECT_NE(row.command, KeyCommand::PopUpMenu) << "row key " << row.keyCode;
             continue;
         }
-        const int id = registry.find(row.item, row.index);
+        int id = registry.find(row.item, row.index);
+        if (id < 0 && row.index > 0) {
+            // An element of a list filled at run time: the list's placeholder is there.
+            id = registry.find(row.item, 0);
+            ASSERT_TRUE(id >= 0 && registry.item(id)->runTime) << "no item " << itemLabel(row.item, row.index);
+            continue;
+        }
         ASSERT_GE(id, 0) << "no item " << itemLabel(row.item, row.index);
         if (row.command == KeyCommand::PopUpMenu)
             EXPECT_TRUE(registry.item(id)->submenu) << itemLabel(row.item, row.index) << " holds no menu";
@@ -221,9 +228,10 @@ TEST_F(KeyTable, EveryKeyOfTheMenuCaptionsHasOneAction)
                     item = registry.item(id);
             return item && item->keyKind == app::KeyKind::Bound;
         });
-        if (bound)
+        if (bound) {
             EXPECT_EQ(items.size(), 1u) << "key " << key.first << " shift " << key.second << " leads to "
                                         << *items.begin() << " and " << *items.rbegin();
+        }
     }
 
     for (int id : registry.allInMenuOrder()) {

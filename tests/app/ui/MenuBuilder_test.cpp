@@ -72,7 +72,7 @@ TEST(MenuBuilder, ActionsFollowTheRegistry)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(action->isChecked());
     w.registry.setCaption(wrap, QStringLiteral("Word wrap"));
-    EXPECT_EQ(action->text(), QStringLiteral("Word wrap"));
+    EXPECT_EQ(action->text(), QStringLiteral("Word wrap\tCtrl+W")) << "the caption with its bound key";
 
     // Run-time elements appear after the last element, in the registry's order.
     const int a = w.registry.addArrayElement(u"mnu_CurIniM", QStringLiteral("web"));
