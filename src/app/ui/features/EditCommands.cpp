@@ -3,9 +3,12 @@
 #include "app/CommandRegistry.h"
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/MenuBuilder.h"
 #include "documents/Document.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
+
+#include <QMenu>
 
 namespace tessaron::app {
 
@@ -83,9 +86,46 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
     case KeyCommand::IndentMore:
     case KeyCommand::IndentLess:
         return false;  // the line tools take Tab and Shift+Tab before the table sees them
+    case KeyCommand::InsertApostrophe:
+        if (!editMode())
+            return false;
+        context_.editor.SetSelText(editor::SF_TEXT, QStringLiteral("'"));
+        return true;
     default:
         return false;
     }
+}
+
+bool EditCommands::runMenuItem(const char16_t* name, int index)
+{
+    return context_.commands.trigger(context_.commands.find(name, index));
+}
+
+bool EditCommands::hasChoice(int menuId) const
+{
+    const CommandRegistry& r = context_.commands;
+    const MenuItem* menu = r.item(menuId);
+    if (!menu || !menu->visible || !menu->enabled)
+        return false;
+    for (int child : menu->children) {
+        const MenuItem* item = r.item(child);
+        if (!item || item->separator || !item->visible || item->caption.trimmed().isEmpty())
+            continue;
+        if (item->submenu ? hasChoice(child) : r.isActionable(child))
+            return true;
+    }
+    return false;
+}
+
+bool EditCommands::popUpMenu(const char16_t* name, int index)
+{
+    const int id = context_.commands.find(name, index);
+    MenuBuilder* menus = context_.window.menus();
+    QMenu* menu = menus ? menus->menu(id) : nullptr;
+    if (!menu || !hasChoice(id))
+        return false;
+    context_.window.popUpAtCaret(menu);
+    return true;
 }
 
 void EditCommands::insertTab()

@@ -4,6 +4,7 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MenuBuilder.h"
+#include "app/ui/MenuKeys.h"
 #include "documents/Document.h"
 #include "documents/EncodingChoice.h"
 #include "editor/EditorEventHub.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -42,18 +42,6 @@ QString keyLabelOf(int code)
     case kVkMinus: return QStringLiteral("-");
     default: return {};
     }
-}
-
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= editor::ShiftKey;
-    if (modifiers & Qt::ControlModifier)
-        shift |= editor::CtrlKey;
-    if (modifiers & Qt::AltModifier)
-        shift |= editor::AltKey;
-    return shift;
 }
 
 }  // namespace
@@ -335,22 +323,13 @@ void EncodingMenus::popUp(QMenu* menu)
 {
     if (!menu)
         return;
-    QPoint at = QCursor::pos();
     if (field_ && field_->underMouse()) {
-        at = field_->mapToGlobal(QPoint(0, 0));
+        QPoint at = field_->mapToGlobal(QPoint(0, 0));
         at.ry() -= menu->sizeHint().height();
+        menu->popup(at);
     } else {
-        int64_t start = 0, end = 0;
-        context_.editor.GetSelection(start, end);
-        int x = 0, y = 0;
-        context_.editor.GetPosFromChar(end, x, y);
-        const QRect area = context_.editor.viewport()->rect();
-        if (area.contains(x, y))
-            at = context_.editor.viewport()->mapToGlobal(QPoint(x, y + context_.editor.fontMetrics().height()));
-        else
-            at = context_.editor.viewport()->mapToGlobal(area.center());
+        context_.window.popUpAtCaret(menu);
     }
-    menu->popup(at);
 }
 
 void EncodingMenus::popUpRecoding()
