@@ -72,12 +72,12 @@ xdotool key --window "$WIN" ctrl+Home Down alt+Insert Down Down Down alt+Insert 
 sleep 0.5
 import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screenshot"
 # The marker column from the mouse: a click on a row of the second paragraph (rows start below
-# the menu bar, whose height is read off the screenshot) adds a bookmark there; hovering it shows
-# its caption in the status line (bookmarks-hover.png).
+# the menu bar and the toolbars, under the editor's dark frame line read off the screenshot) adds
+# a bookmark there; hovering it shows its caption in the status line (bookmarks-hover.png).
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 row_y() { echo $(( MENU_H + ($1 - 1) * ROW_H + ROW_H / 2 )); }
-MENU_H=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray -threshold 90% txt:- 2>/dev/null |
-         awk -F'[,:]' '/white/ {print $2; exit}')
+MENU_H=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray txt:- 2>/dev/null |
+         sed -n 's/^0,\([0-9]*\):.*gray(\([0-9]*\)).*/\1 \2/p' | awk '$2 < 200 {print $1 + 1; exit}')
 ROW_H=14
 xdotool mousemove --window "$WIN" 5 "$(row_y 9)" click 1
 sleep 0.3

@@ -416,6 +416,13 @@ bool Toolbars::eventFilter(QObject* watched, QEvent* event)
         showToolbarsMenu(e->globalPos());
         return true;
     }
+    if (watched == find_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
+        // The find toolbar has no chevron: its boxes and buttons never go into an overflow menu,
+        // so a row too narrow for it takes the room from the bands beside it (or widens the window).
+        const int wanted = find_->sizeHint().width();
+        if (find_->minimumWidth() != wanted)
+            find_->setMinimumWidth(wanted);
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched != status()) {
         // A band may have been dragged to another place: keep it when it was.
         QTimer::singleShot(0, this, [this] { saveLayout(); });
