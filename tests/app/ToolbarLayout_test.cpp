@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ std::string describe(const ToolbarLayout& l)
     for (int n : l.keptAside)
         out += ' ' + std::to_string(n);
     return out;
+}
+
+// A case's sentence as a test name.
+std::string testName(const char* sentence)
+{
+    std::string name;
+    for (const char* p = sentence; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
 }
 
 struct ParseCase {
@@ -89,12 +99,7 @@ TEST_P(ParseToolbarLayout, ReadsAndWritesBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseToolbarLayout, ::testing::ValuesIn(kParseCases),
-                         [](const ::testing::TestParamInfo<ParseCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 TEST(ToolbarLayout, KindsUseTheirToolbars)
 {
@@ -160,11 +165,6 @@ TEST_P(ReadBandPlaces, WritesTheNewOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadBandPlaces, ::testing::ValuesIn(kPlacesCases),
-                         [](const ::testing::TestParamInfo<PlacesCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 }  // namespace

@@ -116,19 +116,7 @@ void Toolbars::buildStandard(CommandToolbar& bar, bool web)
     bar.addSeparatorAt(8);
     bar.addButton(9, QStringLiteral("edit-mode"), item("mnu_Edit"));
     bar.addButton(10, QStringLiteral("wrap"), item("mnu_WrapText"));
-    Command options;
-    options.run = [this] {
-        if (!findOptions_)
-            return;
-        const bool show = findOptions_->isHidden();
-        if (show && find_ && find_->isHidden())
-            find_->show();
-        findOptions_->setVisible(show);
-    };
-    options.tooltip = settings::GetMessage(u"Msg_2", 2);
-    options.enabled = [this] { return findOptions_ != nullptr && layout_.kind == DocumentKind::Text; };
-    options.checked = [this] { return findOptions_ && !findOptions_->isHidden(); };
-    bar.addButton(11, QStringLiteral("find-options"), options);
+    bar.addButton(11, QStringLiteral("find-options"), findOptionsCommand());
     bar.addSeparatorAt(12);
     if (web) {
         bar.addButton(13, QStringLiteral("first"), item("mnu_OpenBtn", 0));
@@ -146,6 +134,24 @@ void Toolbars::buildStandard(CommandToolbar& bar, bool web)
         bar.addButton(16, QStringLiteral("undo"), item("mnu_Undo"));
     }
     bar.addButton(17, QStringLiteral("redo"), item("mnu_Redo"));
+}
+
+CommandToolbar::Command Toolbars::findOptionsCommand()
+{
+    // Shows or hides the find options (with the find toolbar when that is hidden).
+    CommandToolbar::Command options;
+    options.run = [this] {
+        if (!findOptions_)
+            return;
+        const bool show = findOptions_->isHidden();
+        if (show && find_ && find_->isHidden())
+            find_->show();
+        findOptions_->setVisible(show);
+    };
+    options.tooltip = settings::GetMessage(u"Msg_2", 2);
+    options.enabled = [this] { return findOptions_ != nullptr && layout_.kind == DocumentKind::Text; };
+    options.checked = [this] { return findOptions_ && !findOptions_->isHidden(); };
+    return options;
 }
 
 QStatusBar* Toolbars::status() const
@@ -351,15 +357,7 @@ void Toolbars::setPictureShown(bool shown)
         return;
     }
     web_->retarget(10, QStringLiteral("wrap"), item("mnu_WrapText"));
-    CommandToolbar::Command options;
-    options.run = [this] {
-        if (findOptions_)
-            findOptions_->setVisible(findOptions_->isHidden());
-    };
-    options.tooltip = settings::GetMessage(u"Msg_2", 2);
-    options.enabled = [this] { return findOptions_ != nullptr && layout_.kind == DocumentKind::Text; };
-    options.checked = [this] { return findOptions_ && !findOptions_->isHidden(); };
-    web_->retarget(11, QStringLiteral("find-options"), options);
+    web_->retarget(11, QStringLiteral("find-options"), findOptionsCommand());
 }
 
 bool Toolbars::textEditable() const

@@ -9,6 +9,7 @@
 
 #include "app/Feature.h"
 #include "app/ToolbarLayout.h"
+#include "app/ui/CommandToolbar.h"
 #include "documents/DocumentEditor.h"
 #include "editor/EditorOwner.h"
 
@@ -24,7 +25,6 @@ class QWidget;
 
 namespace tessaron::app {
 
-class CommandToolbar;
 struct FeatureContext;
 
 class Toolbars final : public QObject,
@@ -74,6 +74,8 @@ protected:
 
 private:
     void buildStandard(CommandToolbar& bar, bool web);
+    // Position 11: the find options panel.
+    CommandToolbar::Command findOptionsCommand();
     void placeBands();
     // Writes the value when it differs from the stored one.
     void writeLayout(const QString& value);
