@@ -45,10 +45,8 @@ Toolbars::Toolbars(FeatureContext& context) : context_(context)
     window.setAnimated(false);
 
     standard_ = new CommandToolbar(context_.commands, QStringLiteral("StandardToolbar"), &window);
-    standard_->setWindowTitle(QStringLiteral("Стандартная"));
     buildStandard(*standard_, false);
     web_ = new CommandToolbar(context_.commands, QStringLiteral("WebToolbar"), &window);
-    web_->setWindowTitle(QStringLiteral("Стандартная WEB"));
     buildStandard(*web_, true);
 
     // The find feature's panel is the find toolbar.
@@ -241,6 +239,9 @@ void Toolbars::refreshChecks()
         const bool used = kindUses(layout_.kind, id);
         r.setEnabled(item, used);
         r.setChecked(item, used && layout_.visible[size_t(id)]);
+        // A toolbar's title is its item's caption (in the language in force).
+        if (QWidget* bar = toolbar(id); bar && id != StatusToolbar && r.item(item))
+            bar->setWindowTitle(r.item(item)->caption);
     }
 }
 
