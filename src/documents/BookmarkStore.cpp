@@ -199,6 +199,7 @@ BookmarkStorage::Outcome BookmarkStorage::save(const QString& path, const std::v
         outcome.status = writeSide(side, text, outcome.writtenTo);
         if (!outcome.status.ok) {
             outcome.writtenTo.clear();
+            outcome.failedPath = side;
             outcome.reportNow = reported_.insert(side).second;
         } else {
             reported_.erase(side);
@@ -216,6 +217,7 @@ BookmarkStorage::Outcome BookmarkStorage::save(const QString& path, const std::v
     outcome.status = writeMain(path, text, outcome.writtenTo);
     if (!outcome.status.ok) {
         outcome.writtenTo.clear();
+        outcome.failedPath = store_.mainPath();
         outcome.reportNow = reported_.insert(store_.mainPath()).second;
     }
     return outcome;

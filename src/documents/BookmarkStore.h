@@ -53,8 +53,9 @@ public:
     // Where and whether the list went.
     struct Outcome {
         Status status;           // failure: why nothing could be written
-        bool reportNow = false;  // the failure is one to show (first time for this side file)
+        bool reportNow = false;  // the failure is one to show (first time for this file)
         QString writtenTo;       // the file written, empty when nothing changed
+        QString failedPath;      // the file that could not be written
     };
     // Writes the list (`saveWith`: the side file is wanted). The side file when it exists or
     // is wanted and can be made; the main file otherwise (also when the wanted side file cannot

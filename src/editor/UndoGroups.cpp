@@ -6,9 +6,8 @@
 
 namespace tessaron::editor {
 
-UndoGroups::UndoGroups(UndoEditor& editor, MarkList& marks)
+UndoGroups::UndoGroups(UndoEditor& editor)
     : editor_(editor)
-    , marks_(marks)
 {
     reset();
 }
@@ -37,19 +36,15 @@ void UndoGroups::selectionChanged(qint64 start, qint64 end)
 {
     if (suspended_)
         return;
-    const bool lineStart = end > start && editor_.isLineStart(end);
     if (loading_) {
         previousStart_ = currentStart_ = start;
         previousEnd_ = currentEnd_ = end;
-        previousLineStart_ = currentLineStart_ = lineStart;
         return;
     }
     previousStart_ = currentStart_;
     previousEnd_ = currentEnd_;
-    previousLineStart_ = currentLineStart_;
     currentStart_ = start;
     currentEnd_ = end;
-    currentLineStart_ = lineStart;
 }
 
 void UndoGroups::appendGroup()
@@ -103,13 +98,12 @@ void UndoGroups::Set_mUndoGroup(int mode)
     }
 }
 
-void UndoGroups::changeNotified(qint64 afterStart, qint64 afterEnd, const ChangeContext& context)
+void UndoGroups::changeNotified(qint64 afterStart, qint64 afterEnd)
 {
     if (replay_)
         return;
     if (afterStart != currentStart_ || afterEnd != currentEnd_)
         selectionChanged(afterStart, afterEnd);
-    ChangeRecord* record = nullptr;
     if (mode_ == 0 || mode_ == 3) {
         if (mode_ == 0) {
             if (!groups_[current_].records.empty() || current_ == 0)
@@ -125,9 +119,7 @@ void UndoGroups::changeNotified(qint64 afterStart, qint64 afterEnd, const Change
         r.afterEnd = currentEnd_;
         r.beforeStart = previousStart_;
         r.beforeEnd = previousEnd_;
-        r.lineStart = previousLineStart_;
         groups_[current_].records.push_back(r);
-        record = &groups_[current_].records.back();
     }
     colourMark_ = false;
     if (!tracking_)
@@ -135,68 +127,9 @@ void UndoGroups::changeNotified(qint64 afterStart, qint64 afterEnd, const Change
     // Outside a bracket every change is its own editor step: typed characters are not merged.
     if (!bracketOpen_)
         editor_.stopGroupUndo();
-    if (record && record->kind != ChangeKind::Colour)
-        adjustMarksForChange(*record, context);
     refreshUndoRedo();
     if (changed)
         changed();
-}
-
-void UndoGroups::shift(qint64 d, qint64 x, qint64 y)
-{
-    marks_.shift(d, x, y, [this](qint64 p) { return editor_.lineFromPosition(p); });
-}
-
-void UndoGroups::adjustMarksForChange(ChangeRecord& r, const ChangeContext& context)
-{
-    const qint64 b0 = r.beforeStart, b1 = r.beforeEnd, a0 = r.afterStart;
-    if (context.dragDrop) {
-        const qint64 f = r.lineStart ? 1 : 0;
-        if (context.ctrlHeld) {
-            r.kind = ChangeKind::DragCopy;
-            shift(b1 - b0 - f, a0, a0);
-        } else {
-            r.kind = ChangeKind::DragMove;
-            shift(b0 - b1 + f, b0, b1);
-            shift(b1 - b0 - f, a0, a0);
-        }
-        return;
-    }
-    if (context.enterOrBackspace)
-        r.lineStart = false;
-    const qint64 f = r.lineStart ? 1 : 0;
-    shift(a0 - b1 + f, b0, b1);
-}
-
-void UndoGroups::adjustMarksForReplay(const ChangeRecord& r, bool redoing)
-{
-    const qint64 b0 = r.beforeStart, b1 = r.beforeEnd, a0 = r.afterStart, a1 = r.afterEnd;
-    const qint64 f = r.lineStart ? 1 : 0;
-    switch (r.kind) {
-    case ChangeKind::Colour:
-        return;
-    case ChangeKind::Ordinary:
-        if (redoing)
-            shift(a0 + f - b1, b0, b1);
-        else
-            shift(b1 - f - a0, a0, a1);
-        return;
-    case ChangeKind::DragCopy:
-        if (redoing)
-            shift(b1 - f - b0, a0, a0);
-        else
-            shift(b0 - b1 + f, a0, a0);
-        return;
-    case ChangeKind::DragMove:
-        if (redoing) {
-            shift(b0 + f - b1, b0, b1);
-            shift(b1 - f - b0, a0, a0);
-        } else {
-            shift(b0 - b1 + f, a0, a0);
-            shift(a1 - a0, b0, b0);
-        }
-        return;
-    }
 }
 
 bool UndoGroups::undo()
@@ -219,8 +152,6 @@ bool UndoGroups::undo()
         if (progress && group.steps > 1)
             progress(step + 1, group.steps);
     }
-    for (size_t i = group.records.size(); i-- > 0;)
-        adjustMarksForReplay(group.records[i], false);
     if (current_ > 0) {
         const ChangeRecord& first = group.records.front();
         editor_.setSelection(first.beforeStart, first.beforeEnd);
@@ -265,8 +196,6 @@ bool UndoGroups::redo()
         if (progress && group.steps > 1)
             progress(step + 1, group.steps);
     }
-    for (const ChangeRecord& r : group.records)
-        adjustMarksForReplay(r, true);
     if (current_ > 0) {
         const ChangeRecord& first = group.records.front();
         editor_.setSelection(first.afterStart, first.afterEnd);

@@ -1,10 +1,9 @@
 // Undo grouping and the change log: each change of the text is recorded with the selection it
-// replaced; changes group into commands that undo and redo as one step, and marks follow every
-// change, undo and redo. Called by the main window (Set_mUndoGroup, undo, redo, the editor's
-// selection and change events); talks to the editor control through UndoEditor.
+// replaced; changes group into commands that undo and redo as one step. Called by the main window
+// (Set_mUndoGroup, undo, redo, the editor's selection and change events); talks to the editor
+// control through UndoEditor. Positions that follow the text (the bookmarks) listen to the
+// editor's own insert and delete notifications, not to this log.
 #pragma once
-
-#include "editor/ChangeLogMarks.h"
 
 #include <QString>
 #include <deque>
@@ -13,7 +12,7 @@
 
 namespace tessaron::editor {
 
-enum class ChangeKind : qint16 { Ordinary = 0, DragCopy = 1, DragMove = 2, Colour = 3 };
+enum class ChangeKind : qint16 { Ordinary = 0, Colour = 3 };
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Ordinary;
@@ -21,7 +20,6 @@ struct ChangeRecord {
     qint64 afterEnd = 0;
     qint64 beforeStart = 0;  // the selection the change replaced
     qint64 beforeEnd = 0;
-    bool lineStart = false;  // that selection ended exactly at the start of a line
 };
 
 // What the grouping needs of the editor control. One editor step is what one undo() reverts.
@@ -39,21 +37,11 @@ public:
     virtual void stopGroupUndo() = 0;
     virtual void setSelection(qint64 anchor, qint64 caret) = 0;
     virtual void setLocked(bool locked) = 0;
-    // 0-based display line of a position, and whether a position is the first of its line.
-    virtual qint64 lineFromPosition(qint64 position) = 0;
-    virtual bool isLineStart(qint64 position) = 0;
-};
-
-// How a change came about, as the editor's events tell it.
-struct ChangeContext {
-    bool enterOrBackspace = false;  // typed with Enter or Backspace
-    bool dragDrop = false;          // the editor's last undo kind is drag and drop
-    bool ctrlHeld = false;          // with dragDrop: a copy rather than a move
 };
 
 class UndoGroups {
 public:
-    UndoGroups(UndoEditor& editor, MarkList& marks);
+    explicit UndoGroups(UndoEditor& editor);
 
     // Window callbacks (all optional).
     std::function<void(const QString&)> status;                 // status line text; empty clears it
@@ -77,7 +65,7 @@ public:
 
     // The editor's Change event. `afterStart`/`afterEnd` is the selection right after the change
     // (the caret after typed or inserted text); it enters the selection pair first.
-    void changeNotified(qint64 afterStart, qint64 afterEnd, const ChangeContext& context = {});
+    void changeNotified(qint64 afterStart, qint64 afterEnd);
 
     // Undo and redo one group; false when the editor cannot.
     bool undo();
@@ -104,13 +92,9 @@ private:
     void appendGroup();
     void openBracket();
     void closeBracket();
-    void adjustMarksForChange(ChangeRecord& record, const ChangeContext& context);
-    void adjustMarksForReplay(const ChangeRecord& record, bool redoing);
-    void shift(qint64 d, qint64 x, qint64 y);
     void refreshUndoRedo();
 
     UndoEditor& editor_;
-    MarkList& marks_;
     std::deque<Group> groups_;
     size_t current_ = 0;
     int mode_ = 0;
@@ -122,9 +106,8 @@ private:
     bool bracketOpen_ = false;
     bool bracketHasChange_ = false;
     size_t limit_ = 100000;
-    // The selection pair and whether each ended at a line start.
+    // The selection pair.
     qint64 currentStart_ = 0, currentEnd_ = 0, previousStart_ = 0, previousEnd_ = 0;
-    bool currentLineStart_ = false, previousLineStart_ = false;
 };
 
 }  // namespace tessaron::editor

@@ -1,11 +1,13 @@
 #include "documents/BookmarkStore.h"
 
+#include "platform/ScriptedServices.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,34 +170,49 @@ TEST(BookmarkStore, OtherDocumentsLinesSurviveAndAnExistingSideFileWins)
     EXPECT_TRUE(storage.load(f.doc).empty());
 }
 
+// A folder that refuses new files and an existing side file that refuses writes, made either
+// by the permissions (not for root, who writes anyway) or by the file seam refusing the writes.
 TEST(BookmarkStore, ReadOnlyFolder)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    StoreFixture f;
-    const QString folder = f.dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString doc = folder + QStringLiteral("/a.txt");
-    const QString withSide = folder + QStringLiteral("/b.txt");
-    f.write(BookmarkSideFile(withSide), "[Bookmarks]\n1|-1\n");
-    ::chmod(QFile::encodeName(BookmarkSideFile(withSide)).constData(), 0444);
-    ::chmod(QFile::encodeName(folder).constData(), 0555);
-    BookmarkStorage storage(f.store);
+    for (bool bySeam : {false, true}) {
+        SCOPED_TRACE(bySeam ? "refused by the file seam" : "refused by the permissions");
+        if (!bySeam && geteuid() == 0)
+            continue;  // root writes into read-only folders
+        StoreFixture f;
+        const QString folder = f.dir.filePath(QStringLiteral("ro"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString doc = folder + QStringLiteral("/a.txt");
+        const QString withSide = folder + QStringLiteral("/b.txt");
+        f.write(BookmarkSideFile(withSide), "[Bookmarks]\n1|-1\n");
+        std::optional<platform::ScriptedPlatform> platform;
+        if (bySeam) {
+            platform.emplace(f.dir.path());
+            for (const QString& side : {BookmarkSideFile(doc), BookmarkSideFile(withSide)})
+                platform->files.failWrites[side] = QStringLiteral("Permission denied");
+        } else {
+            ::chmod(QFile::encodeName(BookmarkSideFile(withSide)).constData(), 0444);
+            ::chmod(QFile::encodeName(folder).constData(), 0555);
+        }
+        BookmarkStorage storage(f.store);
 
-    // No side file can be made: the main file takes the list, and reading finds it there.
-    const auto fallback = storage.save(doc, {{7, -1}}, true);
-    EXPECT_TRUE(fallback.status.ok) << fallback.status.message.toStdString();
-    EXPECT_EQ(fallback.writtenTo, f.main);
-    EXPECT_EQ(storage.load(doc), (std::vector<StoredBookmark>{{7, -1}}));
+        // No side file can be made: the main file takes the list, and reading finds it there.
+        const auto fallback = storage.save(doc, {{7, -1}}, true);
+        EXPECT_TRUE(fallback.status.ok) << fallback.status.message.toStdString();
+        EXPECT_EQ(fallback.writtenTo, f.main);
+        EXPECT_FALSE(QFile::exists(BookmarkSideFile(doc)));
+        EXPECT_EQ(storage.load(doc), (std::vector<StoredBookmark>{{7, -1}}));
 
-    // An existing side file that cannot be written: a failure, shown once, nothing written
-    // elsewhere (the side file would still be read first).
-    const auto first = storage.save(withSide, {{2, -1}}, true);
-    EXPECT_FALSE(first.status.ok);
-    EXPECT_TRUE(first.reportNow);
-    const auto second = storage.save(withSide, {{3, -1}}, false);
-    EXPECT_FALSE(second.status.ok);
-    EXPECT_FALSE(second.reportNow);
-    EXPECT_FALSE(f.read(f.main).contains(withSide));
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
+        // An existing side file that cannot be written: a failure, shown once, nothing written
+        // elsewhere (the side file would still be read first).
+        const auto first = storage.save(withSide, {{2, -1}}, true);
+        EXPECT_FALSE(first.status.ok);
+        EXPECT_TRUE(first.reportNow);
+        EXPECT_EQ(first.failedPath, BookmarkSideFile(withSide));
+        const auto second = storage.save(withSide, {{3, -1}}, false);
+        EXPECT_FALSE(second.status.ok);
+        EXPECT_FALSE(second.reportNow);
+        EXPECT_FALSE(f.read(f.main).contains(withSide));
+        EXPECT_EQ(storage.load(withSide), (std::vector<StoredBookmark>{{1, -1}}));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
 }

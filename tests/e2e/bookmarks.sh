@@ -5,6 +5,9 @@
 # the unsaved one is gone (the letters typed there show where the caret went). With
 # "BkmSaveCreate" and "BkmSaveWith" on, a new bookmark goes at once into the side file. A wrapped
 # text with line numbers and markers is photographed (bookmarks-gutter.png beside the binaries).
+# The right button in the text: "Правка" pops up (bookmarks-popup-edit.png); with Ctrl the caret
+# goes to the clicked line and the first item of "Действия", chosen from the keyboard, adds a
+# bookmark there; with Shift "Закладки" lists it (bookmarks-popup-list.png).
 set -u
 . "$(dirname "$0")/lib.inc"
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
@@ -72,13 +75,14 @@ xdotool key --window "$WIN" ctrl+Home Down alt+Insert Down Down Down alt+Insert 
 sleep 0.5
 import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screenshot"
 # The marker column from the mouse: a click on a row of the second paragraph (rows start below
-# the menu bar and the toolbars, under the editor's dark frame line read off the screenshot) adds
-# a bookmark there; hovering it shows its caption in the status line (bookmarks-hover.png).
-eval "$(xdotool getwindowgeometry --shell "$WIN")"
-row_y() { echo $(( MENU_H + ($1 - 1) * ROW_H + ROW_H / 2 )); }
-MENU_H=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray txt:- 2>/dev/null |
-         sed -n 's/^0,\([0-9]*\):.*gray(\([0-9]*\)).*/\1 \2/p' | awk '$2 < 200 {print $1 + 1; exit}')
+# the menu bar and the toolbars, under the dark frame line of the text area, read off the
+# screenshot in the gutter's column) adds a bookmark there; hovering it shows its caption in the
+# status line (bookmarks-hover.png).
+TEXT_TOP=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray txt:- 2>/dev/null |
+           sed -n 's/^0,\([0-9]*\):.*gray(\([0-9]*\)).*/\1 \2/p' | awk '$2 < 200 {print $1 + 1; exit}')
+[ -n "$TEXT_TOP" ] || fail "top of the text area not found"
 ROW_H=14
+row_y() { echo $(( TEXT_TOP + ($1 - 1) * ROW_H + ROW_H / 2 )); }
 xdotool mousemove --window "$WIN" 5 "$(row_y 9)" click 1
 sleep 0.3
 xdotool mousemove --window "$WIN" 5 "$(row_y 9)"
@@ -89,4 +93,33 @@ sleep 0.3
 close_window
 stored=$(stored_lists | grep -F "$WORK/c.txt|" | tr '|' ' ' | wc -w)
 [ "$stored" -eq 7 ] || fail "three bookmarks stored after the click (path and six numbers): $(stored_lists)"
+
+# The right button's pop-up menus, on the rows measured above.
+for i in $(seq -w 1 30); do printf 'line %s\n' "$i"; done > "$WORK/d.txt"
+start_window /edit "$WORK/d.txt"
+import -window root "$WORK/plain.png" 2>/dev/null
+xdotool mousemove --window "$WIN" 300 "$(row_y 5)" click 3
+sleep 0.5
+import -window root "$BIN/bookmarks-popup-edit.png" 2>/dev/null || fail "no screenshot"
+cmp -s "$WORK/plain.png" "$BIN/bookmarks-popup-edit.png" && fail "nothing popped up"
+xdotool key Escape
+sleep 0.3
+kill -0 "$PID" 2>/dev/null || fail "Escape in the pop-up closed the window"
+# Ctrl: right of the text of line 5, so the caret goes to the end of that line.
+xdotool mousemove --window "$WIN" 300 "$(row_y 5)"
+xdotool keydown ctrl click 3 keyup ctrl
+sleep 0.5
+xdotool key Down Return
+sleep 0.3
+xdotool mousemove --window "$WIN" 300 "$(row_y 10)"
+xdotool keydown shift click 3 keyup shift
+sleep 0.5
+import -window root "$BIN/bookmarks-popup-list.png" 2>/dev/null || fail "no screenshot"
+xdotool key Escape
+sleep 0.3
+xdotool key --window "$WIN" alt+shift+ctrl+Insert
+sleep 0.3
+close_window
+# "line 05" starts at 32 and ends at 39.
+stored_lists | grep -qE "^$WORK/d.txt\|3[2-9]\|0\$" || fail "bookmark from the pop-up menu: $(stored_lists)"
 echo ok

@@ -22,7 +22,6 @@ public:
     explicit FakeEditor(QString text = {}) : text_(std::move(text)) {}
 
     UndoGroups* groups = nullptr;
-    ChangeContext nextContext;
     int undoCalls = 0;
 
     const QString& text() const { return text_; }
@@ -41,8 +40,7 @@ public:
         undo_.push_back(Step{{}, false, true});
         ++colourChanges_;
         if (groups)
-            groups->changeNotified(selection().start, selection().end, nextContext);
-        nextContext = {};
+            groups->changeNotified(selection().start, selection().end);
     }
     // Colour changes in force (undone ones not counted).
     int colourChanges() const { return colourChanges_; }
@@ -118,8 +116,6 @@ public:
     void endUndoAction() override { --depth_; }
     void stopGroupUndo() override { stopped_ = true; }
     void setLocked(bool locked) override { locked_ = locked; }
-    qint64 lineFromPosition(qint64 position) override { return paragraphFromPosition(std::min<qint64>(position, text_.size())); }
-    bool isLineStart(qint64 position) override { return position == 0 || (position <= text_.size() && text_[position - 1] == QLatin1Char('\r')); }
 
     int depth() const { return depth_; }
 
@@ -151,8 +147,7 @@ private:
         stopped_ = false;
         anchor_ = caret_ = pos + inserted.size();
         if (groups)
-            groups->changeNotified(caret_, caret_, nextContext);
-        nextContext = {};
+            groups->changeNotified(caret_, caret_);
     }
 
     QString text_;
@@ -166,9 +161,8 @@ private:
 };
 
 struct Fixture {
-    explicit Fixture(const QString& text = {}) : editor(text), groups(editor, marks) { editor.groups = &groups; }
+    explicit Fixture(const QString& text = {}) : editor(text), groups(editor) { editor.groups = &groups; }
     FakeEditor editor;
-    MarkList marks;
     UndoGroups groups;
 };
 
@@ -260,100 +254,26 @@ TEST(UndoGroups, NewChangeAfterUndoEndsRedo)
     EXPECT_EQ(f.editor.text(), QStringLiteral("ac"));
 }
 
-TEST(UndoGroups, MarksFollowChangesUndoAndRedo)
+TEST(UndoGroups, ColourChangeIsAStepOfItsOwnThatKeepsTheText)
 {
     Fixture f(QStringLiteral("0123456789"));
-    f.marks.add(Mark{3, 3, -1, 1, false});
-    f.marks.add(Mark{8, 8, 0, 1, false});
     f.editor.select(1, 1);
-    f.editor.type(QLatin1Char('x'));  // before both marks
-    ASSERT_EQ(f.marks.marks().size(), 2u);
-    EXPECT_EQ(f.marks.marks()[0].position, 4);
-    EXPECT_EQ(f.marks.marks()[1].position, 9);
-
-    f.editor.select(3, 6);            // holds the first mark
-    f.editor.replaceSelection(QString(), false);
-    ASSERT_EQ(f.marks.marks().size(), 1u);
-    EXPECT_EQ(f.marks.marks()[0].position, 6);
-
-    ASSERT_TRUE(f.groups.undo());     // the deleted mark stays deleted, the later one moves back
-    ASSERT_EQ(f.marks.marks().size(), 1u);
-    EXPECT_EQ(f.marks.marks()[0].position, 9);
-    ASSERT_TRUE(f.groups.redo());
-    EXPECT_EQ(f.marks.marks()[0].position, 6);
-
-    f.editor.select(0, 2);            // a colour change moves nothing
+    f.editor.type(QLatin1Char('x'));
+    f.editor.select(0, 2);
     f.groups.markColourChange();
     f.editor.recolour();
-    EXPECT_EQ(f.marks.marks()[0].position, 6);
     EXPECT_EQ(f.groups.groupRecords(f.groups.currentGroup()).back().kind, ChangeKind::Colour);
+    EXPECT_EQ(f.editor.colourChanges(), 1);
     const QString text = f.editor.text();
-    ASSERT_TRUE(f.groups.undo());     // the colour goes, the text and the marks stay
+    ASSERT_TRUE(f.groups.undo());     // the colour goes, the text stays
     EXPECT_EQ(f.editor.colourChanges(), 0);
     EXPECT_EQ(f.editor.text(), text);
-    EXPECT_EQ(f.marks.marks()[0].position, 6);
-}
-
-namespace {
-// An editor that only answers questions: the change notifications are driven by the test.
-class StubEditor final : public UndoEditor {
-public:
-    bool lineStart = false;
-    int undos = 0, redos = 0;
-    bool canUndo() override { return true; }
-    bool canRedo() override { return true; }
-    void undo() override { ++undos; }
-    void redo() override { ++redos; }
-    void beginUndoAction() override {}
-    void endUndoAction() override {}
-    void stopGroupUndo() override {}
-    void setSelection(qint64, qint64) override {}
-    void setLocked(bool) override {}
-    qint64 lineFromPosition(qint64 position) override { return position / 10; }
-    bool isLineStart(qint64) override { return lineStart; }
-};
-}  // namespace
-
-TEST(UndoGroups, MarkShiftsOfTheRecordKinds)
-{
-    // A change from the selection (b0, b1) to the selection (a0, a1); the mark's position after
-    // the change, after its undo and after its redo (-1: deleted), by the shift rules of each kind.
-    struct Case {
-        const char* name;
-        qint64 b0, b1, a0, a1;
-        bool lineStart;
-        ChangeContext context;
-        qint64 mark, changed, undone, redone;
-    } cases[] = {
-        {"typing before", 2, 2, 3, 3, false, {}, 5, 6, 5, 6},
-        {"typing after", 7, 7, 8, 8, false, {}, 5, 5, 5, 5},
-        {"replacing a range holding it", 2, 6, 3, 3, false, {}, 4, -1, -1, -1},
-        {"replacing a range before it", 2, 6, 3, 3, false, {}, 8, 5, 8, 5},
-        {"whole line replaced: the flag counts", 0, 4, 1, 1, true, {}, 4, 2, 4, 2},
-        {"whole line replaced with Enter held", 0, 4, 1, 1, true, {true, false, false}, 4, 1, 4, 1},
-        {"drag copy before it", 0, 2, 3, 5, false, {false, true, true}, 5, 7, 5, 7},
-        {"drag move of a line from before it", 0, 3, 6, 9, true, {false, true, false}, 4, 2, 5, 3},
-    };
-    for (const auto& c : cases) {
-        StubEditor editor;
-        MarkList marks;
-        UndoGroups groups(editor, marks);
-        marks.add(Mark{c.mark, c.mark, -1, 1, false});
-        editor.lineStart = c.lineStart;
-        groups.selectionChanged(c.b0, c.b1);
-        editor.lineStart = false;
-        groups.changeNotified(c.a0, c.a1, c.context);
-        auto position = [&] { return marks.marks().empty() ? qint64(-1) : marks.marks()[0].position; };
-        EXPECT_EQ(position(), c.changed) << "case " << c.name << " after the change";
-        groups.undo();
-        EXPECT_EQ(position(), c.undone) << "case " << c.name << " after undo";
-        groups.redo();
-        EXPECT_EQ(position(), c.redone) << "case " << c.name << " after redo";
-        if (!marks.marks().empty()) {
-            EXPECT_EQ(marks.marks()[0].restorePosition, marks.marks()[0].position) << "case " << c.name;
-            EXPECT_EQ(marks.marks()[0].line, marks.marks()[0].position / 10 + 1) << "case " << c.name;
-        }
-    }
+    ASSERT_TRUE(f.groups.undo());     // then the typing
+    EXPECT_EQ(f.editor.text(), QStringLiteral("0123456789"));
+    ASSERT_TRUE(f.groups.redo());
+    ASSERT_TRUE(f.groups.redo());
+    EXPECT_EQ(f.editor.colourChanges(), 1);
+    EXPECT_EQ(f.editor.text(), text);
 }
 
 TEST(UndoGroups, UndoLimitKeepsTheNewestGroups)

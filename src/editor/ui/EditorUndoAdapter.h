@@ -21,8 +21,6 @@ public:
     void stopGroupUndo() override;
     void setSelection(qint64 anchor, qint64 caret) override;
     void setLocked(bool locked) override;
-    qint64 lineFromPosition(qint64 position) override;
-    bool isLineStart(qint64 position) override;
 
 private:
     HSRichEdit& edit_;

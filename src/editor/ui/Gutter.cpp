@@ -227,6 +227,11 @@ void Gutter::mousePressEvent(QMouseEvent* event)
         pressed(event, lineAt(int(event->position().y())), event->position().x() < markerWidth());
 }
 
+void Gutter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void Gutter::mouseReleaseEvent(QMouseEvent* event)
 {
     if (released)

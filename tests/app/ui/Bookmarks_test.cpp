@@ -3,7 +3,9 @@
 // keeps its column widths and follows the option items and the RTF mode.
 #include "app/CommandRegistry.h"
 #include "app/ui/DesktopApplication.h"
+#include "app/ui/MenuBuilder.h"
 #include "app/ui/features/Bookmarks.h"
+#include "app/ui/features/TextCommands.h"
 #include "documents/BookmarkStore.h"
 #include "documents/Document.h"
 #include "editor/ui/Gutter.h"
@@ -15,6 +17,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace tessaron;
@@ -230,4 +235,306 @@ TEST_F(BookmarksTest, GutterColumnsFollowTheirItems)
     ASSERT_TRUE(trigger(u"mnu_Tlbs", 6));
     EXPECT_FALSE(gutter.shown());
     EXPECT_EQ(edit.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), 0);
+}
+
+// Edits that move text: a line cut and put back further down in one undo group (a drag and drop
+// makes the same two changes), a copy put in before the bookmarks, a whole line with its break
+// replaced. Bookmarks at the starts of lines 3 and 6 (16 and 40).
+TEST_F(BookmarksTest, FollowTextMovedCopiedAndWholeLinesReplaced)
+{
+    startWithFile();
+    auto* text = application.application().feature<app::TextCommands>();
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        const char* name;
+        qint64 cutFrom, cutTo;  // removed first (empty: nothing)
+        qint64 insertAt;        // in the text after the removal
+        const char* inserted;
+        const char *changed, *undone;
+    } cases[] = {
+        {"line 2 moved below line 6", 8, 16, 32, "line 01\n", "8 40 ", "16 40 "},
+        {"line 4 moved to the top", 24, 32, 0, "line 03\n", "24 40 ", "16 40 "},
+        {"line 6 moved away takes its bookmark", 40, 48, 0, "line 05\n", "24 ", "16 "},
+        {"a copy put in before both", 0, 0, 4, "copy", "20 44 ", "16 40 "},
+        {"whole line 2 with its break replaced", 8, 16, 8, "x", "9 33 ", "16 40 "},
+    };
+    for (const Case& c : cases) {
+        edit.SetSelection(0, 0);
+        bookmarks->list().clear();
+        addAt(16);
+        addAt(40);
+        const QString before = edit.TextInRange(0, -1);
+        text->Set_mUndoGroup(1);
+        if (c.cutTo > c.cutFrom) {
+            edit.SetSelection(c.cutFrom, c.cutTo);
+            edit.SetSelText(SF_TEXT, QString());
+        }
+        edit.SetSelection(c.insertAt, c.insertAt);
+        edit.SetSelText(SF_TEXT, QString::fromUtf8(c.inserted));
+        text->Set_mUndoGroup(0);
+        QApplication::processEvents();
+        EXPECT_EQ(positions(bookmarks->list()), c.changed) << c.name << " after the change";
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << c.name;
+        EXPECT_EQ(edit.TextInRange(0, -1), before) << c.name;
+        EXPECT_EQ(positions(bookmarks->list()), c.undone) << c.name << " after undo";
+        ASSERT_TRUE(trigger(u"mnu_Redo")) << c.name;
+        EXPECT_EQ(positions(bookmarks->list()), c.changed) << c.name << " after redo";
+        ASSERT_TRUE(trigger(u"mnu_Undo")) << c.name;
+    }
+}
+
+// The right button pops up the menus of the window's menu tree: in the text area "Правка", with
+// Shift "Закладки", with Ctrl "Действия" after the caret went to the clicked character; in the
+// marker column "Закладки", with Ctrl "Действия"; the number column counts as the text area.
+// The enabling follows the caret line the click chose.
+TEST_F(BookmarksTest, RightButtonPopsUpTheMenusOfTheTree)
+{
+    startWithFile("[Setup]\nMarkers=-1\nLinesNum=-1\n");
+    app::MenuBuilder* menus = application.window().menus();
+    ASSERT_NE(menus, nullptr);
+    editor::Gutter& gutter = bookmarks->gutter();
+    application.window().show();
+    QApplication::processEvents();
+    addAt(40);  // line 6
+    edit.SetSelection(0, 0);
+    int x6 = 0, y6 = 0;
+    edit.GetPosFromChar(42, x6, y6);  // inside "line 05"
+    const int rowMiddle = y6 + int(edit.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL, 0L)) / 2;
+    enum Where { Text, Markers, Numbers };
+    struct Case {
+        const char* name;
+        Where where;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* menu;
+        int index;
+        qint64 caret;  // where the caret is after the click
+    } cases[] = {
+        {"text", Text, Qt::NoModifier, u"mnu_Work", -1, 0},
+        {"text with Shift", Text, Qt::ShiftModifier, u"mnu_Bookmarks", -1, 0},
+        {"text with Ctrl", Text, Qt::ControlModifier, u"mnu_Bkm", 0, 42},
+        {"markers", Markers, Qt::NoModifier, u"mnu_Bookmarks", -1, 0},
+        {"markers with Ctrl", Markers, Qt::ControlModifier, u"mnu_Bkm", 0, 0},
+        {"numbers", Numbers, Qt::NoModifier, u"mnu_Work", -1, 0},
+        {"numbers with Ctrl", Numbers, Qt::ControlModifier, u"mnu_Bkm", 0, 40},
+    };
+    for (const Case& c : cases) {
+        edit.SetSelection(0, 0);
+        QWidget* target = c.where == Text ? edit.viewport() : static_cast<QWidget*>(&gutter);
+        const QPoint at = c.where == Text      ? QPoint(x6, rowMiddle)
+                          : c.where == Markers ? QPoint(gutter.markerWidth() / 2, rowMiddle)
+                                               : QPoint(gutter.markerWidth() + 10, rowMiddle);
+        const QPoint global = target->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, c.modifiers);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, c.modifiers);
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, menus->menu(c.menu, c.index)) << c.name;
+        EXPECT_EQ(edit.SelStart(), c.caret) << c.name;
+        if (c.caret == 42 || c.caret == 40) {
+            // The caret line has a bookmark: the menu offers to delete it, not to add one.
+            EXPECT_FALSE(item(u"mnu_BkmAct", app::Bookmarks::Add).enabled) << c.name;
+            EXPECT_TRUE(item(u"mnu_BkmAct", app::Bookmarks::Delete).enabled) << c.name;
+        } else if (c.where == Markers) {
+            EXPECT_TRUE(item(u"mnu_BkmAct", app::Bookmarks::Add).enabled) << c.name;
+        }
+        if (popup)
+            popup->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(positions(bookmarks->list()), "40 ") << "a right click adds or deletes nothing";
+}
+
+// An RTF document switches both gutter columns off and disables their items; the next text
+// document gets them back. The stored options stay as they were.
+TEST_F(BookmarksTest, RtfDocumentSwitchesTheGutterOff)
+{
+    startWithFile("[Setup]\nMarkers=-1\nLinesNum=-1\nScanCode=-1\n");
+    editor::Gutter& gutter = bookmarks->gutter();
+    ASSERT_TRUE(gutter.markersOn() && gutter.numbersOn());
+    const QString rtf = path("b.rtf");
+    writeFile(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Courier New;}}\\f0\\fs20 first\\par second\\par}");
+    for (const QString& name : {rtf, file}) {
+        const bool isRtf = name == rtf;
+        SCOPED_TRACE(isRtf ? "rtf" : "text");
+        ASSERT_TRUE(document.OpenDocument(name, -1));
+        QApplication::processEvents();
+        EXPECT_EQ(gutter.shown(), !isRtf);
+        EXPECT_EQ(gutter.markersOn(), !isRtf);
+        EXPECT_EQ(gutter.numbersOn(), !isRtf);
+        EXPECT_EQ(edit.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), gutter.gutterWidth());
+        for (int column : {5, 6}) {
+            EXPECT_EQ(item(u"mnu_Tlbs", column).enabled, !isRtf) << column;
+            EXPECT_EQ(item(u"mnu_Tlbs", column).checked, !isRtf) << column;
+        }
+        EXPECT_EQ(trigger(u"mnu_Tlbs", 5), !isRtf) << "a disabled item runs nothing";
+        if (!isRtf)
+            ASSERT_TRUE(trigger(u"mnu_Tlbs", 5));  // back on
+        EXPECT_EQ(settings::ReadIniValue(QStringLiteral("Setup"), QStringLiteral("Markers")), QStringLiteral("-1"));
+        EXPECT_EQ(settings::ReadIniValue(QStringLiteral("Setup"), QStringLiteral("LinesNum")), QStringLiteral("-1"));
+    }
+}
+
+// The stored list of a document whose folder refuses writes (the file seam refuses them, as a
+// read-only folder does for a user who is not root): without a side file the list goes to the
+// main settings file, silently, and comes back from there; an existing side file that cannot be
+// written is reported once, with the system's reason, and nothing is written elsewhere.
+TEST_F(BookmarksTest, StoredListInAFolderThatRefusesWrites)
+{
+    startWithFile("[Setup]\nBkmSaveWith=1\n");
+    const QString side = documents::BookmarkSideFile(file);
+    const QString reason = QStringLiteral("Отказано в доступе");
+    platform.files.failWrites[side] = reason;
+    auto storedLine = [&] {
+        return documents::FindDocumentBookmarks(settings::Settings().ReadListSection(settings::Settings().mainPath(),
+                                                                                     QStringLiteral("Bookmarks")),
+                                                file)
+            .value_or(QStringLiteral("none"));
+    };
+
+    addAt(16);
+    ASSERT_TRUE(trigger(u"mnu_BkmAct", app::Bookmarks::SaveAll));
+    EXPECT_TRUE(platform.dialogs.shown.empty()) << "the main file took the list";
+    EXPECT_FALSE(QFile::exists(side));
+    EXPECT_EQ(storedLine(), QStringLiteral("16|0"));
+    ASSERT_TRUE(document.OpenDocument(file, -1));
+    EXPECT_EQ(positions(bookmarks->list()), "16s ");
+
+    // A side file exists: it is read first, so writing the main file instead would bring back
+    // its stale list next time.
+    writeFile(side, "[Bookmarks]\n40|-1\n");
+    ASSERT_TRUE(document.OpenDocument(file, -1));
+    EXPECT_EQ(positions(bookmarks->list()), "40s ");
+    addAt(64);
+    ASSERT_TRUE(trigger(u"mnu_BkmAct", app::Bookmarks::SaveAll));
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u);
+    const platform::ShownMessage& shown = platform.dialogs.shown[0];
+    EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
+    EXPECT_EQ(shown.title, QStringLiteral("Tessaron"));
+    EXPECT_EQ(shown.text, QStringLiteral("Не удалось сохранить закладки в файл '%1': они остаются только в этом окне.\n%2")
+                              .arg(side, reason))
+        << shown.text.toStdString();
+    addAt(8);
+    ASSERT_TRUE(trigger(u"mnu_BkmAct", app::Bookmarks::SaveAll));
+    writeFile(path("other.txt"), "other\n");
+    ASSERT_TRUE(document.OpenDocument(path("other.txt"), -1));  // leaving writes once more
+    EXPECT_EQ(platform.dialogs.shown.size(), 1u) << "reported once";
+    EXPECT_EQ(storedLine(), QStringLiteral("16|0")) << "nothing went to the main file";
+    QFile f(side);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("[Bookmarks]\n40|-1\n"));
+}
+
+// Every key of the bookmark commands, pressed in the editor one after the other; none of them
+// reaches the text (Alt+Shift+Insert pastes nothing, Alt+Delete deletes nothing).
+TEST_F(BookmarksTest, KeysOfTheCommands)
+{
+    startWithFile();
+    platform.clipboard.setText(QStringLiteral("PASTED"));
+    const QString original = edit.TextInRange(0, -1);
+    auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent down(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&edit, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(&edit, &up);
+        QApplication::processEvents();
+    };
+    const Qt::KeyboardModifiers A = Qt::AltModifier, AC = A | Qt::ControlModifier, AS = A | Qt::ShiftModifier,
+                                ASC = AS | Qt::ControlModifier;
+    platform.dialogs.answers = {platform::MessageAnswer::Yes};
+    struct Step {
+        const char* name;
+        qint64 caretBefore;  // -1: where the last step left it
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* bookmarks;
+        qint64 caretAfter;  // -1: not checked
+    } steps[] = {
+        {"Alt+Insert on line 6", 42, Qt::Key_Insert, A, "42 ", -1},
+        {"Alt+Insert on line 3", 18, Qt::Key_Insert, A, "42 18 ", -1},
+        {"Alt+Insert on line 9", 66, Qt::Key_Insert, A, "42 18 66 ", -1},
+        {"Alt+Insert where one is: nothing", 64, Qt::Key_Insert, A, "42 18 66 ", -1},
+        {"Alt+Ctrl+Home: the first", 0, Qt::Key_Home, AC, "42 18 66 ", 42},
+        {"Alt+Down: the next", -1, Qt::Key_Down, A, "42 18 66 ", 18},
+        {"Alt+Ctrl+End: the last", -1, Qt::Key_End, AC, "42 18 66 ", 66},
+        {"Alt+Up: the previous", -1, Qt::Key_Up, A, "42 18 66 ", 18},
+        {"Alt+Ctrl+Insert: the current again", 70, Qt::Key_Insert, AC, "42 18 66 ", 18},
+        {"Alt+Shift+Insert saves the caret line's", 20, Qt::Key_Insert, AS, "42 18s 66 ", -1},
+        {"Alt+Delete deletes the caret line's", 67, Qt::Key_Delete, A, "42 18s ", -1},
+        {"Alt+Shift+Delete deletes the unsaved", 0, Qt::Key_Delete, AS, "18s ", -1},
+        {"Alt+Insert on line 7", 50, Qt::Key_Insert, A, "18s 50 ", -1},
+        {"Alt+Shift+Ctrl+Insert saves all", -1, Qt::Key_Insert, ASC, "18s 50s ", -1},
+        {"Alt+Shift+Ctrl+Delete deletes all after the question", -1, Qt::Key_Delete, ASC, "", -1},
+    };
+    for (const Step& s : steps) {
+        if (s.caretBefore >= 0)
+            edit.SetSelection(s.caretBefore, s.caretBefore);
+        press(s.key, s.mods);
+        EXPECT_EQ(positions(bookmarks->list()), s.bookmarks) << s.name;
+        if (s.caretAfter >= 0)
+            EXPECT_EQ(edit.SelStart(), s.caretAfter) << s.name;
+        EXPECT_EQ(edit.TextInRange(0, -1), original) << s.name;
+    }
+    ASSERT_EQ(platform.dialogs.shown.size(), 1u) << "only deleting all asks";
+    EXPECT_EQ(platform.dialogs.shown[0].text, QStringLiteral("Удалить все закладки?"));
+}
+
+// The left button in the marker column, each modifier in turn, clicked on a row of the gutter:
+// a plain click toggles (a double click counts once), the others jump or save. Bookmarks at
+// lines 3, 6 and 9 (16, 40, 64), made in that order.
+TEST_F(BookmarksTest, MarkerColumnMouseTable)
+{
+    startWithFile("[Setup]\nMarkers=-1\nLinesNum=-1\n");
+    editor::Gutter& gutter = bookmarks->gutter();
+    application.window().show();
+    QApplication::processEvents();
+    for (qint64 at : {16, 40, 64})
+        addAt(at);
+    auto rowOf = [&](int line) {
+        int x = 0, y = 0;
+        edit.GetPosFromChar(edit.LineStart(line - 1), x, y);
+        return QPoint(gutter.markerWidth() / 2, y + int(edit.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL, 0L)) / 2);
+    };
+    auto send = [&](QEvent::Type type, int line, Qt::KeyboardModifiers mods) {
+        const QPoint at = rowOf(line);
+        QMouseEvent e(type, at, gutter.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+        QApplication::sendEvent(&gutter, &e);
+    };
+    const Qt::KeyboardModifiers S = Qt::ShiftModifier, C = Qt::ControlModifier, A = Qt::AltModifier;
+    struct Step {
+        const char* name;
+        int line;
+        Qt::KeyboardModifiers mods;
+        bool doubleClick;
+        const char* bookmarks;
+        qint64 caret;  // -1: not checked
+        int current;
+    } steps[] = {
+        {"click adds on line 2", 2, {}, false, "16 40 64 8 ", 8, 4},
+        {"click again deletes it", 2, {}, false, "16 40 64 ", 8, 3},
+        {"double click adds once", 2, {}, true, "16 40 64 8 ", 8, 4},
+        {"click deletes it", 2, {}, false, "16 40 64 ", -1, 3},
+        {"Shift: previous", 5, S, false, "16 40 64 ", 40, 2},
+        {"Ctrl: next", 1, C, false, "16 40 64 ", 64, 3},
+        {"Shift+Ctrl: current", 1, S | C, false, "16 40 64 ", 64, 3},
+        {"Alt saves the clicked line's", 6, A, false, "16 40s 64 ", 40, 3},
+        {"Shift+Alt: first", 7, S | A, false, "16 40s 64 ", 16, 1},
+        {"Ctrl+Alt: last", 7, C | A, false, "16 40s 64 ", 64, 3},
+    };
+    for (const Step& s : steps) {
+        send(QEvent::MouseButtonPress, s.line, s.mods);
+        send(QEvent::MouseButtonRelease, s.line, s.mods);
+        if (s.doubleClick) {
+            send(QEvent::MouseButtonDblClick, s.line, s.mods);
+            send(QEvent::MouseButtonRelease, s.line, s.mods);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(positions(bookmarks->list()), s.bookmarks) << s.name;
+        if (s.caret >= 0)
+            EXPECT_EQ(edit.SelStart(), s.caret) << s.name;
+        EXPECT_EQ(bookmarks->list().current(), s.current) << s.name;
+    }
+    EXPECT_TRUE(platform.dialogs.shown.empty()) << "no unsaved bookmark asks before it goes";
 }

@@ -4,6 +4,7 @@
 #include "app/CommandRegistry.h"
 #include "app/ui/DesktopApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/features/Bookmarks.h"
 #include "app/ui/features/TextCommands.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
@@ -43,6 +44,7 @@ protected:
     app::CommandRegistry& registry = application.application().commands();
     HSRichEdit& edit = *application.window().textView();
     TextCommands* commands = application.application().feature<TextCommands>();
+    app::Bookmarks* bookmarks = application.application().feature<app::Bookmarks>();
 
     void SetUp() override
     {
@@ -116,10 +118,10 @@ TEST_F(TextCommandsTest, AdapterAgreesWithTheStringTarget)
     edit.SetViewMode(0);
 }
 
-TEST_F(TextCommandsTest, MarksMoveByExactlyTheChangeAtLineStarts)
+TEST_F(TextCommandsTest, BookmarksMoveByExactlyTheChangeAtLineStarts)
 {
-    // Selections that end at a line start (whole lines) replaced, deleted and typed over: a mark
-    // after them moves by the change's exact length, and back on undo.
+    // Selections that end at a line start (whole lines) replaced, deleted and typed over: a
+    // bookmark after them moves by the change's exact length, and back on undo.
     struct Case {
         const char* name;
         qint64 selStart, selEnd;
@@ -132,19 +134,16 @@ TEST_F(TextCommandsTest, MarksMoveByExactlyTheChangeAtLineStarts)
     };
     for (const Case& c : cases) {
         open(QStringLiteral("bb\naa\nzz"));
-        commands->marks().marks().clear();
-        editor::Mark mark;
-        mark.position = mark.restorePosition = 7;
-        mark.line = 3;
-        commands->marks().add(mark);
+        bookmarks->list().clear();
+        bookmarks->list().add(editor::Bookmark{7, -1, 3, false});
         edit.SetSelection(c.selStart, c.selEnd);
         edit.SetSelText(SF_TEXT, c.typed);
-        ASSERT_EQ(commands->marks().marks().size(), 1u) << c.name;
-        EXPECT_EQ(commands->marks().marks()[0].position, 7 - (c.selEnd - c.selStart) + c.typed.size()) << c.name;
-        EXPECT_EQ(text().mid(int(commands->marks().marks()[0].position) - 1, 2), QStringLiteral("zz")) << c.name;
+        ASSERT_EQ(bookmarks->list().count(), 1) << c.name;
+        EXPECT_EQ(bookmarks->list().position(1), 7 - (c.selEnd - c.selStart) + c.typed.size()) << c.name;
+        EXPECT_EQ(text().mid(int(bookmarks->list().position(1)) - 1, 2), QStringLiteral("zz")) << c.name;
         trigger(u"mnu_Undo");
         EXPECT_EQ(text(), QStringLiteral("bb\raa\rzz")) << c.name;
-        EXPECT_EQ(commands->marks().marks()[0].position, 7) << c.name;
+        EXPECT_EQ(bookmarks->list().position(1), 7) << c.name;
     }
 }
 
@@ -230,25 +229,22 @@ TEST_F(TextCommandsTest, TypedCharactersUndoOneAtATime)
     EXPECT_FALSE(enabled(u"mnu_Redo"));
 }
 
-TEST_F(TextCommandsTest, MarksFollowACommandAndItsUndo)
+TEST_F(TextCommandsTest, BookmarksFollowACommandAndItsUndo)
 {
     open(QStringLiteral("bb\naa\nzz"), 0, 5);
-    editor::Mark mark;
-    mark.position = 7;  // inside "zz", after the sorted lines
-    mark.restorePosition = 7;
-    mark.line = 3;
-    commands->marks().add(mark);
+    bookmarks->list().clear();
+    bookmarks->list().add(editor::Bookmark{7, -1, 3, false});  // inside "zz", after the lines
     trigger(u"mnu_StrEdit", 7);  // decrease indent: nothing to remove, the lines are rewritten
-    EXPECT_EQ(commands->marks().marks()[0].position, 7);
+    EXPECT_EQ(bookmarks->list().position(1), 7);
     trigger(u"mnu_StrEdit", 6);  // increase indent of both lines: two characters before the mark
     StringTarget expected(QStringLiteral("bb\naa\nzz"), 0, 5);
     RunLineOperation(expected, LineOp::IncreaseIndent, {}, {});
     EXPECT_EQ(show(text()), show(expected.text()));
-    ASSERT_EQ(commands->marks().marks().size(), 1u);
-    EXPECT_EQ(commands->marks().marks()[0].position, 9);
+    ASSERT_EQ(bookmarks->list().count(), 1);
+    EXPECT_EQ(bookmarks->list().position(1), 9);
     trigger(u"mnu_Undo");
     EXPECT_EQ(text(), QStringLiteral("bb\raa\rzz"));
-    EXPECT_EQ(commands->marks().marks()[0].position, 7);
+    EXPECT_EQ(bookmarks->list().position(1), 7);
 }
 
 // ---- Keys ----

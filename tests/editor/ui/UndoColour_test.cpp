@@ -27,7 +27,7 @@ public:
             groups_.markColourChange();
         int64_t s = 0, e = 0;
         edit_.GetSelection(s, e);
-        groups_.changeNotified(s, e, {});
+        groups_.changeNotified(s, e);
     }
 
 private:
@@ -41,8 +41,7 @@ protected:
     platform::ScriptedPlatform platform{dir.path()};
     HSRichEdit edit;
     EditorUndoAdapter adapter{edit};
-    MarkList marks;
-    UndoGroups groups{adapter, marks};
+    UndoGroups groups{adapter};
     LogHooks hooks{edit, groups};
 
     void SetUp() override

@@ -209,10 +209,15 @@ void Bookmarks::writeStoredList()
             stored.push_back(documents::StoredBookmark{b.position, b.firstLine});
     }
     const auto outcome = storage_.save(listPath_, stored, saveWith_);
-    if (!outcome.status.ok) {
-        settings::ReportSettingsWrite(outcome.writtenTo.isEmpty() ? documents::BookmarkSideFile(listPath_) : outcome.writtenTo,
-                                      outcome.status);
+    // Each file that refuses the list is reported once; the bookmarks stay in the window.
+    if (outcome.status.ok || !outcome.reportNow)
+        return;
+    if (outcome.failedPath == settings::Settings().mainPath()) {
+        settings::ReportSettingsWrite(outcome.failedPath, outcome.status);
+        return;
     }
+    settings::ShowError(settings::WithSystemReason(
+        settings::FormatMessage(settings::GetFixedCaption(u"BookmarksNotSaved"), outcome.failedPath), outcome.status.message));
 }
 
 // ---- edits and layout ----
@@ -510,18 +515,50 @@ void Bookmarks::KeyDown(int& KeyCode, int& Shift)
     }
 }
 
-void Bookmarks::popUp(QStringView menuName, int index)
+void Bookmarks::popUp(QStringView menuName, int index, std::optional<QPoint> at)
 {
     MenuBuilder* menus = context_.window.menus();
     QMenu* menu = menus ? menus->menu(menuName, index) : nullptr;
     if (!menu)
         return;
     editor::HSRichEdit& e = context_.editor;
-    const QRect caret = e.viewport()->rect();
-    QPoint at = QCursor::pos();
-    if (!e.viewport()->rect().contains(e.viewport()->mapFromGlobal(at)))
-        at = e.viewport()->mapToGlobal(caret.topLeft() + QPoint(gutter_->gutterWidth() + 20, 20));
-    menu->popup(at);
+    if (!at) {
+        at = QCursor::pos();
+        if (!e.viewport()->rect().contains(e.viewport()->mapFromGlobal(*at)))
+            at = e.viewport()->mapToGlobal(QPoint(gutter_->gutterWidth() + 20, 20));
+    }
+    menu->popup(*at);
+}
+
+void Bookmarks::MouseUp(int Button, int Shift, int X, int Y)
+{
+    if (Button != editor::RightButton)
+        return;
+    editor::HSRichEdit& e = context_.editor;
+    const QPoint at(int(int64_t(X) * std::max(1, e.logicalDpiX()) / 1440),
+                    int(int64_t(Y) * std::max(1, e.logicalDpiY()) / 1440));
+    textAreaRightClick(Shift, at);
+}
+
+void Bookmarks::textAreaRightClick(int shift, QPoint at)
+{
+    editor::HSRichEdit& e = context_.editor;
+    const QPoint global = e.viewport()->mapToGlobal(at);
+    if (shift & editor::CtrlKey) {
+        if (hasTextDocument()) {
+            const int64_t p = e.CharFromPos(std::max(at.x(), gutter_->gutterWidth()), at.y());
+            if (p >= 0)
+                e.SetSelection(p, p);
+        }
+        refreshMenu();
+        popUp(u"mnu_Bkm", 0, global);
+    } else if (shift & editor::ShiftKey) {
+        refreshMenu();
+        popUp(u"mnu_Bookmarks", -1, global);
+    } else {
+        refreshMenu();
+        popUp(u"mnu_Work", -1, global);
+    }
 }
 
 // ---- the gutter's mouse table ----
@@ -565,14 +602,22 @@ void Bookmarks::gutterPressed(QMouseEvent* event, qint64 line, bool inMarkers)
 void Bookmarks::gutterReleased(QMouseEvent* event, qint64 line, bool inMarkers)
 {
     (void)line;
-    (void)inMarkers;
     if (event->button() != Qt::RightButton)
         return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!inMarkers) {
+        // The number column lies over the text's left margin: the text area's menus.
+        const Qt::KeyboardModifiers m = event->modifiers();
+        const int shift = (m & Qt::ShiftModifier ? editor::ShiftKey : 0) | (m & Qt::ControlModifier ? editor::CtrlKey : 0) |
+                          (m & Qt::AltModifier ? editor::AltKey : 0);
+        textAreaRightClick(shift, context_.editor.viewport()->mapFromGlobal(global));
+        return;
+    }
     refreshMenu();
     if (event->modifiers() & Qt::ControlModifier)
-        popUp(u"mnu_Bkm", 0);
+        popUp(u"mnu_Bkm", 0, global);
     else
-        popUp(u"mnu_Bookmarks", -1);
+        popUp(u"mnu_Bookmarks", -1, global);
 }
 
 void Bookmarks::gutterHovered(qint64 line)

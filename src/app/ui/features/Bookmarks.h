@@ -1,7 +1,8 @@
 // Bookmarks and the gutter in the window: the bookmark list of the open document and its
 // commands ("Закладки" → "Действия", F10 and the Alt+Insert family of keys), the menu of
 // bookmarks, the stored lists (documents/BookmarkStore), the marker and line-number columns
-// (editor/ui/Gutter, "Панели инструментов" → "Закладки", "Номера строк") and their mouse table.
+// (editor/ui/Gutter, "Панели инструментов" → "Закладки", "Номера строк") and their mouse table,
+// and the right button's pop-up menus of the text area ("Правка", "Закладки", "Действия").
 // Installed by the application; the editor's insert and delete notifications move the bookmarks.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include "editor/ui/HSRichEdit.h"
 
 #include <QObject>
+#include <QPoint>
+#include <optional>
 
 class QMenu;
 class QMouseEvent;
@@ -61,6 +64,8 @@ public:
     // EditorEvents: the keys, and the caret line for the enabling of the commands.
     void KeyDown(int& KeyCode, int& Shift) override;
     void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;
+    // The right button released in the text area pops up a menu.
+    void MouseUp(int Button, int Shift, int X, int Y) override;
 
     // DocumentEvents
     void leaving() override;
@@ -86,7 +91,12 @@ private:
     void writeStoredList();
     void addAtCaret();
     void deleteOne();
-    void popUp(QStringView menuName, int index);
+    // Shows a menu of the menu tree at `at` (global); at the pointer, or by the text, without.
+    void popUp(QStringView menuName, int index, std::optional<QPoint> at = std::nullopt);
+    // Right button outside the marker column, at a point of the editor's viewport: with Ctrl the
+    // caret goes to the clicked character and "Действия" pops up, with Shift "Закладки",
+    // otherwise "Правка".
+    void textAreaRightClick(int shift, QPoint at);
     void applyGutterColumns();
     void gutterPressed(QMouseEvent* event, qint64 line, bool inMarkers);
     void gutterReleased(QMouseEvent* event, qint64 line, bool inMarkers);

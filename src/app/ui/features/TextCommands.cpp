@@ -83,7 +83,7 @@ TextCommands::TextCommands(FeatureContext& context)
     , edit_(context.editor)
     , target_(context.editor)
     , undoEditor_(context.editor)
-    , undo_(undoEditor_, marks_)
+    , undo_(undoEditor_)
 {
     undo_.setUndoLimit(kUndoLimit);
     edit_.SetUNDOLIMIT(kUndoLimit);
@@ -273,20 +273,13 @@ void TextCommands::SelectionChange(int64_t lMin, int64_t lMax, int eSelType)
 
 void TextCommands::Change()
 {
-    auto* keys = platform::services().keys;
-    editor::ChangeContext context;
-    if (keys) {
-        context.enterOrBackspace = keys->isKeyDown(platform::vk::Return) || keys->isKeyDown(platform::vk::Back);
-        context.ctrlHeld = keys->isKeyDown(platform::vk::Control);
-    }
-    context.dragDrop = edit_.UndoType() == editor::UID_DRAGDROP;
     if (edit_.TakeColorChangeMark())
         undo_.markColourChange();
     // In view mode only a load changes the text: it is recorded, but marks nothing modified.
     undo_.setTracking(editable());
     int64_t start = 0, end = 0;
     edit_.GetSelection(start, end);
-    undo_.changeNotified(start, end, context);
+    undo_.changeNotified(start, end);
 }
 
 void TextCommands::KeyDown(int& KeyCode, int& Shift)

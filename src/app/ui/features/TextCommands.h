@@ -6,7 +6,6 @@
 
 #include "app/Feature.h"
 #include "documents/DocumentEditor.h"
-#include "editor/ChangeLogMarks.h"
 #include "editor/EditorOwner.h"
 #include "editor/UndoGroups.h"
 #include "editor/ui/EditorUndoAdapter.h"
@@ -36,7 +35,6 @@ public:
     ~TextCommands() override;
 
     editor::UndoGroups& undoLog() { return undo_; }
-    editor::MarkList& marks() { return marks_; }
     textops::TextTarget& target() { return target_; }
 
     // ResetChange: a document was opened or saved, or a new text started.
@@ -86,7 +84,6 @@ private:
     editor::HSRichEdit& edit_;
     textops::EditorTextTarget target_;
     editor::EditorUndoAdapter undoEditor_;
-    editor::MarkList marks_;
     editor::UndoGroups undo_;
     std::vector<LineKey> lineKeys_;
     bool keyAutoRepeat_ = false;
