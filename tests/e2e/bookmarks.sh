@@ -74,12 +74,12 @@ start_window /edit "$WORK/c.txt"
 xdotool key --window "$WIN" ctrl+Home Down alt+Insert Down Down Down alt+Insert shift+Down shift+Down
 sleep 0.5
 import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screenshot"
-# The marker column from the mouse: a click on a row of the second paragraph (rows start where
-# the pure white of the text area begins below the menu bar, read off the screenshot in a column
-# of the text) adds a bookmark there; hovering it shows its caption in the status line
-# (bookmarks-hover.png).
-TEXT_TOP=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+300+0 -colorspace Gray -threshold 99% txt:- 2>/dev/null |
-           awk -F'[,:]' '/#FFFFFF/ {print $2; exit}')
+# The marker column from the mouse: a click on a row of the second paragraph (rows start below
+# the menu bar and the toolbars, under the dark frame line of the text area, read off the
+# screenshot in the gutter's column) adds a bookmark there; hovering it shows its caption in the
+# status line (bookmarks-hover.png).
+TEXT_TOP=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray txt:- 2>/dev/null |
+           sed -n 's/^0,\([0-9]*\):.*gray(\([0-9]*\)).*/\1 \2/p' | awk '$2 < 200 {print $1 + 1; exit}')
 [ -n "$TEXT_TOP" ] || fail "top of the text area not found"
 ROW_H=14
 row_y() { echo $(( TEXT_TOP + ($1 - 1) * ROW_H + ROW_H / 2 )); }

@@ -14,6 +14,7 @@
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
+#include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
@@ -54,6 +55,7 @@ void DesktopApplication::installFeatures()
     install<MultiReplace>();
     install<History>();
     install<Bookmarks>();
+    install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 

@@ -34,6 +34,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(textView_);
 
     modeLabel_ = new QLabel(this);
+    modeLabel_->setObjectName(QStringLiteral("StatusField"));
     statusBar()->addWidget(modeLabel_, 1);
     refreshCaption();
 }

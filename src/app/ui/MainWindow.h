@@ -83,6 +83,9 @@ protected:
     // keyboard (their captions carry no letters of their own; F10 belongs to the bookmarks).
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // No toolkit list of toolbars: a right click on a toolbar pops up "Панели инструментов"
+    // (app/ui/features/Toolbars), whose items keep the layout.
+    QMenu* createPopupMenu() override { return nullptr; }
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -73,6 +73,9 @@ History::History(FeatureContext& context)
     if (MenuBuilder* menus = context_.window.menus()) {
         if (QMenu* file = menus->menu(u"mnu_File"))
             connect(file, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
+        // The same menu pops up from the toolbar's open button.
+        if (QMenu* recent = menus->menu(u"mnu_history"))
+            connect(recent, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
     }
     context_.document.subscribe(this);
     refreshMenu();
