@@ -34,6 +34,20 @@ const std::vector<KeyRow>& keyCommandTable()
         {'V', C, KeyMode::Edit, KeyCommand::Paste, true},
         {vk::Insert, S, KeyMode::Edit, KeyCommand::Paste, true},
         {vk::F6, C | S, KeyMode::Edit, KeyCommand::RepairGarbled, true},
+
+        // The editing keys.
+        {vk::Tab, C | S, KeyMode::Edit, KeyCommand::IndentOther, true},
+        {vk::Return, 0, KeyMode::Edit, KeyCommand::AutoIndent, true},
+        {vk::Insert, 0, KeyMode::Edit, KeyCommand::OverwriteQuestion, true},
+        {vk::Insert, 0, KeyMode::View, KeyCommand::Swallow, true},
+        {vk::Home, 0, KeyMode::Any, KeyCommand::SmartHome, false},
+        {vk::Home, S, KeyMode::Any, KeyCommand::SmartHomeExtend, false},
+        {vk::End, 0, KeyMode::Any, KeyCommand::SmartEnd, true},
+        {vk::End, S, KeyMode::Any, KeyCommand::SmartEndExtend, true},
+        {vk::Down, S, KeyMode::Any, KeyCommand::SelectParagraph, false},
+        {vk::Up, C, KeyMode::Any, KeyCommand::ScrollLineUp, true},
+        {vk::Down, C, KeyMode::Any, KeyCommand::ScrollLineDown, true},
+        {222, C, KeyMode::Edit, KeyCommand::InsertApostrophe, true},
     };
     return table;
 }
@@ -49,12 +63,23 @@ const KeyRow* findKeyRow(int keyCode, int shift, bool editMode)
     return nullptr;
 }
 
+bool isQuickNavigationKey(int keyCode)
+{
+    return keyCode == vk::Back || (keyCode >= vk::Prior && keyCode <= vk::Down) || keyCode == vk::Delete;
+}
+
 void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target)
 {
     const KeyRow* row = findKeyRow(KeyCode, Shift, target.editMode());
     if (!row)
         return;
+    bool swallow = row->swallow;
     switch (row->command) {
+    case KeyCommand::SmartHome:
+    case KeyCommand::SmartHomeExtend:
+    case KeyCommand::SelectParagraph:
+        swallow = target.runKeyCommand(row->command);
+        break;
     case KeyCommand::CloseWindow:
         // The Escape that closed a message box only clears the swallow mark.
         if (!target.editorFocused())
@@ -73,7 +98,7 @@ void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target)
         target.runKeyCommand(row->command);
         break;
     }
-    if (row->swallow) {
+    if (swallow) {
         KeyCode = 0;
         Shift = 0;
     }

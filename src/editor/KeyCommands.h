@@ -23,6 +23,19 @@ enum class KeyCommand {
     Copy,
     Paste,
     RepairGarbled,  // Ctrl+Shift+F6: "Исправить искаженный текст"
+
+    // The editing keys (editor/SmartKeys and the overwrite mode).
+    IndentOther,        // Ctrl+Shift+Tab: "Отступать TAB-ом или Пробелом"
+    AutoIndent,         // Enter: a break and the indent of the paragraph
+    OverwriteQuestion,  // Insert: asks before switching the overwrite mode
+    SmartHome,          // Home; the key passes when not handled
+    SmartHomeExtend,    // Shift+Home; the key passes when not handled
+    SmartEnd,           // End
+    SmartEndExtend,     // Shift+End
+    SelectParagraph,    // Shift+Down; the key passes when not handled
+    ScrollLineUp,       // Ctrl+Up: the text scrolls, the caret stays
+    ScrollLineDown,     // Ctrl+Down
+    InsertApostrophe,   // Ctrl+' (the key types a letter in a Cyrillic layout)
 };
 
 // Which modes a row acts in.
@@ -55,8 +68,14 @@ public:
     virtual bool editorFocused() { return true; }
 };
 
+// Keys that move through the text (Backspace, Page Up/Down, End, Home, arrows, Delete): while
+// one is held in a text whose line count is not known, the position display waits for its
+// release instead of following every step.
+bool isQuickNavigationKey(int keyCode);
+
 // The KeyDown dispatcher: runs the row's command and sets KeyCode and Shift to 0 when the
-// key is swallowed. Keys outside the table pass unchanged.
+// key is swallowed. Keys outside the table pass unchanged. Home, Shift+Home and Shift+Down are
+// swallowed only when their command handled them (returned true).
 void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target);
 
 }  // namespace tessaron::editor
