@@ -1,7 +1,8 @@
 // The clipboard and selection items of "Правка" (cut, copy, paste, select all), the program's
 // paste command of the editor control (Shift+Insert) and the editor's key table (F2, Escape,
-// Tab, Ctrl+Z, ...), whose keys run the menu items. Installed by the application after the text
-// commands, whose keys come first.
+// Tab, Ctrl+Z, ...), whose keys run the menu items, with the editing keys (auto-indent, smart
+// Home and End, paragraph selection, the overwrite-mode question, scrolling by a line) and the
+// key-up handling. Installed by the application after the text commands, whose keys come first.
 #pragma once
 
 #include "app/Feature.h"
@@ -25,6 +26,7 @@ public:
 
     // EditorEvents
     void KeyDown(int& KeyCode, int& Shift) override;
+    void KeyUp(int& KeyCode, int& Shift) override;
 
     // KeyCommandTarget
     bool editMode() override;
@@ -33,6 +35,8 @@ public:
 
 private:
     bool trigger(const char16_t* item);
+    // Insert in edit mode: asks before the overwrite mode changes; true when it did.
+    bool askOverwrite();
 
     FeatureContext& context_;
 };
