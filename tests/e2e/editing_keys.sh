@@ -83,11 +83,13 @@ sleep 0.3
 shot overwrite-question
 xdotool key Return
 wait_no_box || fail "(c) the question stayed"
+xdotool windowfocus --sync "$WIN"   # no window manager gives the focus back
 xdotool key 4
 xdotool key Insert
 wait_box || fail "(c) the second Insert asked nothing"
-xdotool key alt+y
+xdotool key alt+Cyrillic_de   # «Да»
 wait_no_box || fail "(c) the second question stayed"
+xdotool windowfocus --sync "$WIN"
 xdotool key 5
 sleep 0.2
 xdotool key F2
