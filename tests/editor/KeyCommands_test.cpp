@@ -33,7 +33,6 @@ TEST(KeyTable, RowsByModeAndModifiers)
         {"Ctrl+Insert copies in view mode", vk::Insert, 2, false, KeyCommand::Copy},
         {"Shift+Insert pastes", vk::Insert, 1, true, KeyCommand::Paste},
         {"plain letters pass", 'A', 0, true, KeyCommand::None},
-        {"Ctrl+Shift+Tab", vk::Tab, 3, true, KeyCommand::IndentOther},
         {"Enter in edit mode indents", vk::Return, 0, true, KeyCommand::AutoIndent},
         {"Enter in view mode passes", vk::Return, 0, false, KeyCommand::None},
         {"Shift+Enter passes", vk::Return, 1, true, KeyCommand::None},

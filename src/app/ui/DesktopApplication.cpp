@@ -37,13 +37,12 @@
 namespace tessaron::app {
 
 // The features, in the order they take part in the life cycle (applying settings runs in this
-// order) and see the editor's events (the text commands' keys before the key table's). A new
+// order) and see the editor's events (every feature's keys before the key table's). A new
 // feature is a file pair in app/ui/features and one line here.
 void DesktopApplication::installFeatures()
 {
     install<FileCommands>();
     install<TextCommands>();
-    install<EditCommands>();
     install<WrapCommand>();
     install<EncodingSetup>();
     install<EncodingMenus>();
@@ -55,6 +54,7 @@ void DesktopApplication::installFeatures()
     install<MultiReplace>();
     install<History>();
     install<Bookmarks>();
+    install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 
 // For the start-up benchmark: with TESSARON_EXIT_AFTER_FIRST_PAINT set to the start time

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/ui/MenuBuilder.h"
+#include "app/ui/MenuKeyRouter.h"
+#include "app/ui/MenuKeys.h"
 #include "documents/DocumentMessages.h"
 #include "documents/ui/FileDialogs.h"
 #include "editor/ui/HSRichEdit.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -20,36 +23,6 @@
 
 namespace tessaron::app {
 
-namespace {
-
-// The Qt key of a virtual-key code, for comparing with the menu's keys.
-int qtKeyOf(int code)
-{
-    namespace vk = platform::vk;
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
-        return code;
-    if (code >= vk::F1 && code <= vk::F12)
-        return Qt::Key_F1 + (code - vk::F1);
-    switch (code) {
-    case vk::Tab: return Qt::Key_Tab;
-    case vk::Return: return Qt::Key_Return;
-    case vk::Escape: return Qt::Key_Escape;
-    case vk::Space: return Qt::Key_Space;
-    case vk::Prior: return Qt::Key_PageUp;
-    case vk::Next: return Qt::Key_PageDown;
-    case vk::End: return Qt::Key_End;
-    case vk::Home: return Qt::Key_Home;
-    case vk::Left: return Qt::Key_Left;
-    case vk::Up: return Qt::Key_Up;
-    case vk::Right: return Qt::Key_Right;
-    case vk::Down: return Qt::Key_Down;
-    case vk::Insert: return Qt::Key_Insert;
-    case vk::Delete: return Qt::Key_Delete;
-    default: return 0;
-    }
-}
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -73,7 +46,8 @@ MainWindow::~MainWindow()
 void MainWindow::attach(Application& application)
 {
     application_ = &application;
-    menus_ = new MenuBuilder(application.commands(), menuBar(), this);
+    menus_ = new MenuBuilder(application.commands(), menuBar());
+    keyRouter_ = new MenuKeyRouter(*this, *textView_, application.commands(), *menus_, application.editorEvents());
     qApp->installEventFilter(this);
     application.editorEvents().subscribeOwner(this);
     textView_->setOwner(&application.editorEvents());
@@ -86,10 +60,25 @@ void MainWindow::detach()
     if (!application_)
         return;
     qApp->removeEventFilter(this);
+    delete keyRouter_;
+    keyRouter_ = nullptr;
     textView_->setOwner(nullptr);
     textView_->setEvents(nullptr);
     application_->editorEvents().unsubscribeOwner(this);
     application_ = nullptr;
+}
+
+void MainWindow::popUpAtCaret(QMenu* menu)
+{
+    if (!menu)
+        return;
+    int64_t start = 0, end = 0;
+    textView_->GetSelection(start, end);
+    int x = 0, y = 0;
+    textView_->GetPosFromChar(end, x, y);
+    const QRect area = textView_->viewport()->rect();
+    const QPoint at = area.contains(x, y) ? QPoint(x, y + textView_->fontMetrics().height()) : area.center();
+    menu->popup(textView_->viewport()->mapToGlobal(at));
 }
 
 // ---- WindowHost ----
@@ -215,26 +204,8 @@ bool MainWindow::IsMenuKey(int keyCode, int shift)
 {
     if (!application_)
         return false;
-    const int key = qtKeyOf(keyCode);
-    if (key == 0)
-        return false;
-    int combined = key;
-    if (shift & editor::ShiftKey)
-        combined |= Qt::ShiftModifier;
-    if (shift & editor::CtrlKey)
-        combined |= Qt::ControlModifier;
-    if (shift & editor::AltKey)
-        combined |= Qt::AltModifier;
-    const QKeySequence pressed(combined);
-    const CommandRegistry& r = application_->commands();
-    for (int id : r.allInMenuOrder()) {
-        const MenuItem* item = r.item(id);
-        if (!item || item->keyKind != KeyKind::Bound || item->key.isEmpty() || !r.isActionable(id))
-            continue;
-        if (QKeySequence(item->key, QKeySequence::PortableText) == pressed)
-            return true;
-    }
-    return false;
+    const int id = boundItemForKey(application_->commands(), KeyChord{keyCode, shift});
+    return id >= 0 && application_->commands().isActionable(id);
 }
 
 // ---- window events ----

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QMenu;
 
 namespace tessaron::editor {
 class HSRichEdit;
@@ -22,6 +23,7 @@ namespace tessaron::app {
 
 class Application;
 class MenuBuilder;
+class MenuKeyRouter;
 
 class MainWindow final : public QMainWindow,
                          public WindowHost,
@@ -45,6 +47,9 @@ public:
     QLabel* modeLabel() const { return modeLabel_; }
     // The widgets built from the command registry (after attach).
     MenuBuilder* menus() const { return menus_; }
+    // Pops up a menu below the caret of the editor (at the editor's middle when the caret is
+    // scrolled out of sight).
+    void popUpAtCaret(QMenu* menu);
     // Whether the first activation has run.
     bool activated() const { return activationDone_; }
 
@@ -83,6 +88,7 @@ protected:
 private:
     Application* application_ = nullptr;
     MenuBuilder* menus_ = nullptr;
+    MenuKeyRouter* keyRouter_ = nullptr;
     bool altAlone_ = false;
     editor::HSRichEdit* textView_;
     QLabel* modeLabel_;

@@ -19,13 +19,20 @@ QString shownText(const QString& caption)
     return text;
 }
 
+// The bound key at the right of the caption (the menu draws the text after a tab there).
+QString boundKeyText(const MenuItem& item)
+{
+    if (item.keyKind != KeyKind::Bound || item.key.isEmpty())
+        return {};
+    return QLatin1Char('\t') + QKeySequence(item.key, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
-MenuBuilder::MenuBuilder(CommandRegistry& registry, QMenuBar* bar, QWidget* shortcutHost)
+MenuBuilder::MenuBuilder(CommandRegistry& registry, QMenuBar* bar)
     : QObject(bar)
     , registry_(registry)
     , bar_(bar)
-    , shortcutHost_(shortcutHost)
 {
     for (int id : registry_.topLevel())
         addItem(*registry_.item(id), nullptr, nullptr);
@@ -68,11 +75,6 @@ void MenuBuilder::addItem(const MenuItem& item, QMenu* into, QAction* before)
         action = new QAction(item.separator ? QString() : shownText(item.caption),
                              into ? static_cast<QObject*>(into) : bar_);
         action->setSeparator(item.separator);
-        if (item.keyKind == KeyKind::Bound && !item.key.isEmpty()) {
-            action->setShortcutContext(Qt::WindowShortcut);
-            if (shortcutHost_)
-                shortcutHost_->addAction(action);
-        }
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] {
             registry_.trigger(id);
@@ -98,31 +100,13 @@ void MenuBuilder::refresh(const MenuItem& item)
     if (QMenu* submenu = menu(item.id))
         submenu->setTitle(shownText(item.caption));
     else if (!item.separator)
-        action->setText(shownText(item.caption));
-    // The key of an item under a hidden menu does not fire, as its menu cannot be opened.
-    if (item.keyKind == KeyKind::Bound && !item.key.isEmpty()) {
-        const QKeySequence key = menusShown(item) ? QKeySequence(item.key, QKeySequence::PortableText)
-                                                  : QKeySequence();
-        if (action->shortcut() != key)
-            action->setShortcut(key);
-    }
+        action->setText(shownText(item.caption) + boundKeyText(item));
     // A row without a caption (a run-time list's empty placeholder) would show as a blank row.
     action->setVisible(item.visible && (item.separator || !item.caption.trimmed().isEmpty()));
     action->setEnabled(item.separator || registry_.isActionable(item.id));
     action->setCheckable(item.checkable);
     if (item.checkable)
         action->setChecked(item.checked);
-}
-
-bool MenuBuilder::menusShown(const MenuItem& item) const
-{
-    for (int id = item.parent; id >= 0;) {
-        const MenuItem* menu = registry_.item(id);
-        if (!menu || !menu->visible)
-            return false;
-        id = menu->parent;
-    }
-    return true;
 }
 
 void MenuBuilder::refreshTree(const MenuItem& item)
@@ -148,8 +132,6 @@ void MenuBuilder::removeItem(const MenuItem& item)
         menus_.erase(item.id);
         submenu->deleteLater();
     } else {
-        if (shortcutHost_)
-            shortcutHost_->removeAction(action);
         action->deleteLater();
     }
 }

@@ -17,9 +17,10 @@ namespace tessaron::app {
 class MenuBuilder : public QObject {
     Q_OBJECT
 public:
-    // Fills `bar` with the registry's menus. Bound keys are also registered on `shortcutHost`
-    // (the main window); a key fires only while every menu above its item is shown.
-    MenuBuilder(CommandRegistry& registry, QMenuBar* bar, QWidget* shortcutHost);
+    // Fills `bar` with the registry's menus. A bound key is shown at the right of its item's
+    // caption; it is not registered with Qt: the window's key router (app/ui/MenuKeyRouter)
+    // matches it by the physical key, so it fires once and with any keyboard layout active.
+    MenuBuilder(CommandRegistry& registry, QMenuBar* bar);
 
     // The action of an item (for a menu: its menu action); nullptr when there is none.
     QAction* action(int id) const;
@@ -31,14 +32,11 @@ private:
     void addItem(const MenuItem& item, QMenu* into, QAction* before);
     void refresh(const MenuItem& item);
     void refreshTree(const MenuItem& item);
-    // Whether every menu above the item is shown.
-    bool menusShown(const MenuItem& item) const;
     void removeItem(const MenuItem& item);
     void onChange(MenuChange change, const MenuItem& item);
 
     CommandRegistry& registry_;
     QMenuBar* bar_;
-    QWidget* shortcutHost_;
     std::map<int, QAction*> actions_;
     std::map<int, QMenu*> menus_;
 };

@@ -1,4 +1,5 @@
 #include "app/ui/MenuBuilder.h"
+#include "app/ui/MenuKeys.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -13,7 +14,7 @@ namespace {
 struct Window {
     QMainWindow window;
     CommandRegistry registry;
-    MenuBuilder* builder = new MenuBuilder(registry, window.menuBar(), &window);
+    MenuBuilder* builder = new MenuBuilder(registry, window.menuBar());
 };
 
 }  // namespace
@@ -27,18 +28,19 @@ TEST(MenuBuilder, EveryItemOfTheRegistryHasItsAction)
         QAction* action = w.builder->action(id);
         ASSERT_NE(action, nullptr) << item->languageKey().toStdString();
         EXPECT_EQ(action->isSeparator(), item->separator && !item->submenu) << item->languageKey().toStdString();
-        EXPECT_EQ(action->text(), item->separator && !item->submenu ? QString() : item->caption)
+        // A bound key is shown after a tab (the menu draws it at the right), never registered as
+        // Qt's own shortcut, which would match the typed character instead of the physical key.
+        const QString keyText = item->keyKind == KeyKind::Bound && !item->submenu
+                                    ? QStringLiteral("\t") + QKeySequence(item->key).toString(QKeySequence::NativeText)
+                                    : QString();
+        EXPECT_EQ(action->text(), item->separator && !item->submenu ? QString() : item->caption + keyText)
             << item->languageKey().toStdString();
-        bool menusShown = true;
-        for (int up = item->parent; up >= 0; up = w.registry.item(up)->parent)
-            menusShown = menusShown && w.registry.item(up)->visible;
+        EXPECT_TRUE(action->shortcut().isEmpty()) << item->languageKey().toStdString();
         // A row without a caption (a run-time list's placeholder) is never shown as a blank row.
         const bool blank = !item->separator && item->caption.trimmed().isEmpty();
         EXPECT_EQ(action->isVisible(), item->visible && !blank) << item->languageKey().toStdString();
         if (item->keyKind == KeyKind::Bound) {
             ++bound;
-            EXPECT_EQ(action->shortcut().isEmpty(), !menusShown) << item->key.toStdString();
-            EXPECT_TRUE(w.window.actions().contains(action)) << item->key.toStdString();
         }
         if (!item->submenu && !item->separator) {
             EXPECT_FALSE(action->isEnabled()) << item->languageKey().toStdString() << " has no handler yet";
@@ -70,7 +72,7 @@ TEST(MenuBuilder, ActionsFollowTheRegistry)
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(action->isChecked());
     w.registry.setCaption(wrap, QStringLiteral("Word wrap"));
-    EXPECT_EQ(action->text(), QStringLiteral("Word wrap"));
+    EXPECT_EQ(action->text(), QStringLiteral("Word wrap\tCtrl+W")) << "the caption with its bound key";
 
     // Run-time elements appear after the last element, in the registry's order.
     const int a = w.registry.addArrayElement(u"mnu_CurIniM", QStringLiteral("web"));
@@ -91,12 +93,14 @@ TEST(MenuBuilder, KeysUnderAHiddenMenuFireOnlyWhileItIsShownAndCaptionsShowAmper
 {
     Window w;
     const int fileManagerMenu = w.registry.find(u"mnu_ListFiles");
-    QAction* report = w.builder->action(w.registry.find(u"mnu_MakeRpt"));
-    EXPECT_TRUE(report->shortcut().isEmpty());
+    const int report = w.registry.find(u"mnu_MakeRpt");
+    const KeyChord key = keyChordOf(QStringLiteral("Ctrl+Shift+F12"));
+    EXPECT_EQ(boundItemForKey(w.registry, key), -1);
     w.registry.setVisible(fileManagerMenu, true);
-    EXPECT_EQ(report->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    EXPECT_EQ(boundItemForKey(w.registry, key), report);
     w.registry.setVisible(fileManagerMenu, false);
-    EXPECT_TRUE(report->shortcut().isEmpty());
+    EXPECT_EQ(boundItemForKey(w.registry, key), -1);
+    EXPECT_TRUE(w.builder->action(report)->text().endsWith(QStringLiteral("\tCtrl+Shift+F12")));
 
     const int recent = w.registry.addArrayElement(u"mnu_FileLasted", QStringLiteral("/home/u/R&D.txt"));
     EXPECT_EQ(w.builder->action(recent)->text(), QStringLiteral("/home/u/R&&D.txt"));

@@ -299,7 +299,7 @@ TEST_F(TextCommandsTest, LineToolKeys)
     key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     EXPECT_EQ(show(text()), show(QStringLiteral("o\te two \r\rthree\rb")));
     key(Qt::Key_F8, Qt::NoModifier);
-    ASSERT_EQ(window.keys.size(), 1u);
+    ASSERT_EQ(window.keys.size(), 1u) << "the key went round twice";
     EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::F8), 0));
     // Selecting paragraph by paragraph works in view mode too.
     open(QStringLiteral("ab\ncd\nef"), 4, 4);

@@ -3,6 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/MenuBuilder.h"
 #include "documents/Document.h"
 #include "editor/EditorEventHub.h"
 #include "editor/SmartKeys.h"
@@ -11,6 +12,8 @@
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
+
+#include <QMenu>
 
 namespace tessaron::app {
 
@@ -110,8 +113,7 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
         return editMode() && trigger(u"mnu_ConvFix");
     case KeyCommand::IndentMore:
     case KeyCommand::IndentLess:
-    case KeyCommand::IndentOther:
-        return false;  // the line tools take their Tab keys before the table sees them
+        return false;  // the line tools take Tab and Shift+Tab before the table sees them
     case KeyCommand::AutoIndent: {
         editor::EditorSmartKeyText text(context_.editor);
         editor::AutoIndent(text);
@@ -139,11 +141,45 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
         context_.editor.SetLinesScroll(command == KeyCommand::ScrollLineUp ? -1 : 1);
         return true;
     case KeyCommand::InsertApostrophe:
+        if (!editMode())
+            return false;
         context_.editor.SetSelText(editor::SF_TEXT, QStringLiteral("'"));
         return true;
     default:
         return false;
     }
+}
+
+bool EditCommands::runMenuItem(const char16_t* name, int index)
+{
+    return context_.commands.trigger(context_.commands.find(name, index));
+}
+
+bool EditCommands::hasChoice(int menuId) const
+{
+    const CommandRegistry& r = context_.commands;
+    const MenuItem* menu = r.item(menuId);
+    if (!menu || !menu->visible || !menu->enabled)
+        return false;
+    for (int child : menu->children) {
+        const MenuItem* item = r.item(child);
+        if (!item || item->separator || !item->visible || item->caption.trimmed().isEmpty())
+            continue;
+        if (item->submenu ? hasChoice(child) : r.isActionable(child))
+            return true;
+    }
+    return false;
+}
+
+bool EditCommands::popUpMenu(const char16_t* name, int index)
+{
+    const int id = context_.commands.find(name, index);
+    MenuBuilder* menus = context_.window.menus();
+    QMenu* menu = menus ? menus->menu(id) : nullptr;
+    if (!menu || !hasChoice(id))
+        return false;
+    context_.window.popUpAtCaret(menu);
+    return true;
 }
 
 void EditCommands::insertTab()

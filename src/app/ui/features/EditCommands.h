@@ -1,8 +1,9 @@
 // The clipboard and selection items of "Правка" (cut, copy, paste, select all), the program's
 // paste command of the editor control (Shift+Insert) and the editor's key table (F2, Escape,
-// Tab, Ctrl+Z, ...), whose keys run the menu items, with the editing keys (auto-indent, smart
-// Home and End, paragraph selection, the overwrite-mode question, scrolling by a line) and the
-// key-up handling. Installed by the application after the text commands, whose keys come first.
+// Tab, F10, Ctrl+F12, ...), whose keys run the menu items by their names, with the editing keys
+// (auto-indent, smart Home and End, paragraph selection, the overwrite-mode question, scrolling
+// by a line) and the key-up handling. Installed by the application after every other feature:
+// the keys a feature serves itself come first.
 #pragma once
 
 #include "app/Feature.h"
@@ -32,11 +33,15 @@ public:
     bool editMode() override;
     bool runKeyCommand(editor::KeyCommand command) override;
     void insertTab() override;
+    bool runMenuItem(const char16_t* name, int index) override;
+    bool popUpMenu(const char16_t* name, int index) override;
 
 private:
     bool trigger(const char16_t* item);
     // Insert in edit mode: asks before the overwrite mode changes; true when it did.
     bool askOverwrite();
+    // Whether a menu holds, at any depth, a shown item that can be chosen.
+    bool hasChoice(int menuId) const;
 
     FeatureContext& context_;
 };

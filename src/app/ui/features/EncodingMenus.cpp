@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -335,22 +334,13 @@ void EncodingMenus::popUp(QMenu* menu)
 {
     if (!menu)
         return;
-    QPoint at = QCursor::pos();
     if (field_ && field_->underMouse()) {
-        at = field_->mapToGlobal(QPoint(0, 0));
+        QPoint at = field_->mapToGlobal(QPoint(0, 0));
         at.ry() -= menu->sizeHint().height();
+        menu->popup(at);
     } else {
-        int64_t start = 0, end = 0;
-        context_.editor.GetSelection(start, end);
-        int x = 0, y = 0;
-        context_.editor.GetPosFromChar(end, x, y);
-        const QRect area = context_.editor.viewport()->rect();
-        if (area.contains(x, y))
-            at = context_.editor.viewport()->mapToGlobal(QPoint(x, y + context_.editor.fontMetrics().height()));
-        else
-            at = context_.editor.viewport()->mapToGlobal(area.center());
+        context_.window.popUpAtCaret(menu);
     }
-    menu->popup(at);
 }
 
 void EncodingMenus::popUpRecoding()

@@ -42,7 +42,6 @@ GotoCommands::GotoCommands(FeatureContext& context)
         else
             prompt(GotoKind::LineInText);
     });
-    context_.editorEvents.subscribe(this);
 
     // The position display's fields, by their names.
     if (QStatusBar* status = context_.window.statusBar()) {
@@ -96,10 +95,7 @@ void GotoCommands::fieldClicked(int field, int shift)
     menu->popup(where);
 }
 
-GotoCommands::~GotoCommands()
-{
-    context_.editorEvents.unsubscribe(this);
-}
+GotoCommands::~GotoCommands() = default;
 
 bool GotoCommands::showsTextPosition() const
 {
@@ -142,16 +138,6 @@ bool GotoCommands::prompt(GotoKind kind)
     }
     defaults_[size_t(k)] = answer->trimmed();
     return true;
-}
-
-void GotoCommands::KeyDown(int& KeyCode, int& Shift)
-{
-    if (Shift != (editor::AltKey | editor::ShiftKey) || KeyCode < '1' || KeyCode > '3')
-        return;
-    const int index = KeyCode - '1';
-    KeyCode = 0;
-    Shift = 0;
-    context_.commands.trigger(context_.commands.find(u"mnu_GotoPosSim", index));
 }
 
 }  // namespace tessaron::app

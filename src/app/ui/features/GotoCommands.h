@@ -21,7 +21,7 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class GotoCommands final : public QObject, public Feature, public editor::EditorEvents {
+class GotoCommands final : public QObject, public Feature {
     Q_OBJECT
 public:
     explicit GotoCommands(FeatureContext& context);
@@ -35,9 +35,6 @@ public:
     // held (editor::ShiftMask): no modifier pops up "g" at the field, Shift selects, any other
     // modifier opens the prompt of "Позиция".
     void fieldClicked(int field, int shift);
-
-    // EditorEvents: Alt+Shift+1, 2, 3.
-    void KeyDown(int& KeyCode, int& Shift) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -75,13 +75,11 @@ History::History(FeatureContext& context)
             connect(file, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
     }
     context_.document.subscribe(this);
-    context_.editorEvents.subscribe(static_cast<editor::EditorEvents*>(this));
     refreshMenu();
 }
 
 History::~History()
 {
-    context_.editorEvents.unsubscribe(static_cast<editor::EditorEvents*>(this));
     if (deferredTimer_ >= 0) {
         if (auto* timers = platform::services().timers)
             timers->cancel(deferredTimer_);
@@ -269,16 +267,6 @@ void History::fileSaved(const QString& path)
     StorePosition();
     if (history_.Fill_FileLasted(path))
         refreshMenu();
-}
-
-void History::KeyDown(int& KeyCode, int& Shift)
-{
-    if (Shift != (editor::CtrlKey | editor::AltKey) || (KeyCode != platform::vk::Prior && KeyCode != platform::vk::Next))
-        return;
-    const bool back = KeyCode == platform::vk::Prior;
-    KeyCode = 0;
-    Shift = 0;
-    context_.commands.trigger(context_.commands.find(back ? u"mnu_FileLast" : u"mnu_FileNext"));
 }
 
 // ---- storing -------------------------------------------------------------------------------

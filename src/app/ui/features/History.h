@@ -18,7 +18,7 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class History final : public QObject, public Feature, public documents::DocumentEvents, public editor::EditorEvents {
+class History final : public QObject, public Feature, public documents::DocumentEvents {
     Q_OBJECT
 public:
     explicit History(FeatureContext& context);
@@ -45,8 +45,6 @@ public:
     void leaving() override;
     void textLoaded() override;
     void fileSaved(const QString& path) override;
-    // EditorEvents: Ctrl+Alt+PageUp and Ctrl+Alt+PageDown.
-    void KeyDown(int& KeyCode, int& Shift) override;
 
 private:
     void refreshMenu();

@@ -41,14 +41,10 @@ MultiReplace::MultiReplace(FeatureContext& context)
     registry.setHandler(u"mnu_MultiReplEdEdS", [this](int index) { editEntry(index); });
     registry.setHandler(u"mnu_MultiReplEdNameS", [this](int index) { renameEntry(index); });
     registry.setHandler(u"mnu_MultiReplEdDelS", [this](int index) { deleteEntry(index); });
-    context_.editorEvents.subscribe(this);
     fillMenus();
 }
 
-MultiReplace::~MultiReplace()
-{
-    context_.editorEvents.unsubscribe(this);
-}
+MultiReplace::~MultiReplace() = default;
 
 void MultiReplace::applySettings()
 {
@@ -165,24 +161,6 @@ bool MultiReplace::deleteEntry(int index)
     deleteReplEntry(entries_, index);
     fillMenus();
     return true;
-}
-
-void MultiReplace::KeyDown(int& KeyCode, int& Shift)
-{
-    if (KeyCode != 'R' || Shift != editor::AltKey)
-        return;
-    KeyCode = 0;
-    Shift = 0;
-    MenuBuilder* menus = context_.window.menus();
-    QMenu* menu = menus ? menus->menu(u"mnu_MultiRepl") : nullptr;
-    if (!menu)
-        return;
-    editor::HSRichEdit& edit = context_.editor;
-    int x = 0, y = 0;
-    int64_t start = 0, end = 0;
-    edit.GetSelection(start, end);
-    edit.GetPosFromChar(end, x, y);
-    menu->popup(edit.viewport()->mapToGlobal(QPoint(x, y + edit.fontMetrics().height())));
 }
 
 }  // namespace tessaron::app

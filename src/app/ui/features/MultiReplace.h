@@ -15,7 +15,7 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class MultiReplace final : public Feature, public editor::EditorEvents {
+class MultiReplace final : public Feature {
 public:
     explicit MultiReplace(FeatureContext& context);
     ~MultiReplace() override;
@@ -31,9 +31,6 @@ public:
 
     // Feature: the tables of the settings in force.
     void applySettings() override;
-
-    // EditorEvents: Alt+R opens the menu at the caret.
-    void KeyDown(int& KeyCode, int& Shift) override;
 
 private:
     void fillMenus();

@@ -4,6 +4,7 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MenuBuilder.h"
+#include "app/ui/MenuKeys.h"
 #include "documents/Document.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
@@ -24,34 +25,6 @@ namespace {
 constexpr int kUndoLimit = 100000;
 // How long after an interrupted line tool the Escape key that interrupted it is swallowed.
 constexpr qint64 kEscapeSwallowMs = 2000;
-
-// The virtual-key code and Shift/Ctrl/Alt mask of a key text of the menu table ("Alt+3",
-// "Shift+Alt+Up", "Tab"); code 0 when it names no key the line tools use.
-std::pair<int, int> virtualKeyOf(const QString& text)
-{
-    namespace vk = platform::vk;
-    const QKeySequence sequence(text, QKeySequence::PortableText);
-    if (sequence.isEmpty())
-        return {0, 0};
-    const QKeyCombination combination = sequence[0];
-    int shift = 0;
-    if (combination.keyboardModifiers() & Qt::ShiftModifier)
-        shift |= editor::ShiftKey;
-    if (combination.keyboardModifiers() & Qt::ControlModifier)
-        shift |= editor::CtrlKey;
-    if (combination.keyboardModifiers() & Qt::AltModifier)
-        shift |= editor::AltKey;
-    const int key = combination.key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return {key, shift};
-    switch (key) {
-    case Qt::Key_Tab: return {vk::Tab, shift};
-    case Qt::Key_Backtab: return {vk::Tab, shift | editor::ShiftKey};
-    case Qt::Key_Up: return {vk::Up, shift};
-    case Qt::Key_Down: return {vk::Down, shift};
-    default: return {0, 0};
-    }
-}
 
 const LineMenuItem* findLineItem(int index)
 {
@@ -98,9 +71,9 @@ TextCommands::TextCommands(FeatureContext& context)
         const MenuItem* item = registry_.item(id);
         if (!item || item->key.isEmpty())
             continue;
-        const auto [code, shift] = virtualKeyOf(item->key);
-        if (code != 0)
-            lineKeys_.push_back({code, shift, items[i].index});
+        const KeyChord key = keyChordOf(item->key);
+        if (key.keyCode != 0)
+            lineKeys_.push_back({key.keyCode, key.shift, items[i].index});
     }
 
     registerHandlers();
