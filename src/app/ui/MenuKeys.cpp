@@ -11,18 +11,6 @@ namespace tessaron::app {
 
 namespace {
 
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= editor::ShiftKey;
-    if (modifiers & Qt::ControlModifier)
-        shift |= editor::CtrlKey;
-    if (modifiers & Qt::AltModifier)
-        shift |= editor::AltKey;
-    return shift;
-}
-
 bool menusShown(const CommandRegistry& registry, const MenuItem& item)
 {
     for (int id = item.parent; id >= 0;) {
@@ -35,6 +23,18 @@ bool menusShown(const CommandRegistry& registry, const MenuItem& item)
 }
 
 }  // namespace
+
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= editor::ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        shift |= editor::CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        shift |= editor::AltKey;
+    return shift;
+}
 
 KeyChord keyChordOf(const QString& keyText)
 {

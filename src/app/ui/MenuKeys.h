@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QKeyEvent;
 
@@ -17,6 +18,9 @@ struct KeyChord {
     int shift = 0;
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
 };
+
+// The Shift 1 / Ctrl 2 / Alt 4 mask of Qt's modifiers.
+int shiftOf(Qt::KeyboardModifiers modifiers);
 
 // The chord of a key text of the menu table ("Ctrl+Shift+F3", "Shift+Alt+Up", "Ctrl+\\",
 // "Alt+Shift+Ctrl+Insert"); keyCode 0 when the text names no single key.

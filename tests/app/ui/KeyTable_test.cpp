@@ -193,8 +193,9 @@ TEST_F(KeyTable, EveryKeyOfTheMenuCaptionsHasOneAction)
             continue;
         }
         ASSERT_GE(id, 0) << "no item " << itemLabel(row.item, row.index);
-        if (row.command == KeyCommand::PopUpMenu)
+        if (row.command == KeyCommand::PopUpMenu) {
             EXPECT_TRUE(registry.item(id)->submenu) << itemLabel(row.item, row.index) << " holds no menu";
+        }
     }
 
     // Keys shown in captions that belong to a panel or to the edit window itself.

@@ -4,6 +4,7 @@
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MenuBuilder.h"
+#include "app/ui/MenuKeys.h"
 #include "documents/Document.h"
 #include "documents/EncodingChoice.h"
 #include "editor/EditorEventHub.h"
@@ -41,18 +42,6 @@ QString keyLabelOf(int code)
     case kVkMinus: return QStringLiteral("-");
     default: return {};
     }
-}
-
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= editor::ShiftKey;
-    if (modifiers & Qt::ControlModifier)
-        shift |= editor::CtrlKey;
-    if (modifiers & Qt::AltModifier)
-        shift |= editor::AltKey;
-    return shift;
 }
 
 }  // namespace
