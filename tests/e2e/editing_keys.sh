@@ -17,16 +17,10 @@ cd "$WORK"
 
 shot() { command -v import >/dev/null && import -window root "$OUT/editing-keys-$1.png" 2>/dev/null && echo "screenshot: $OUT/editing-keys-$1.png"; }
 boxes() { "$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$PID" 2>/dev/null; }
+# wait_box yes|no: waits until a message box of the window is shown (yes) or gone (no)
 wait_box() {
   for _ in $(seq 1 50); do
-    [ -n "$(boxes)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_no_box() {
-  for _ in $(seq 1 50); do
-    [ -z "$(boxes)" ] && return 0
+    if [ -n "$(boxes)" ]; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
     sleep 0.1
   done
   return 1
@@ -78,17 +72,17 @@ sleep 0.3
 
 # (c) Insert: No keeps inserting, Yes overwrites.
 xdotool key Insert
-wait_box || fail "(c) Insert asked nothing"
+wait_box yes || fail "(c) Insert asked nothing"
 sleep 0.3
 shot overwrite-question
 xdotool key Return
-wait_no_box || fail "(c) the question stayed"
+wait_box no || fail "(c) the question stayed"
 xdotool windowfocus --sync "$WIN"   # no window manager gives the focus back
 xdotool key 4
 xdotool key Insert
-wait_box || fail "(c) the second Insert asked nothing"
+wait_box yes || fail "(c) the second Insert asked nothing"
 xdotool key alt+Cyrillic_de   # «Да»
-wait_no_box || fail "(c) the second question stayed"
+wait_box no || fail "(c) the second question stayed"
 xdotool windowfocus --sync "$WIN"
 xdotool key 5
 sleep 0.2
