@@ -70,6 +70,7 @@ bool EditorEventHub::IsMenuKey(int keyCode, int shift)
 
 bool EditorEventHub::NoLinkDetection() { return anyOwner([](EditorOwner& o) { return o.NoLinkDetection(); }); }
 void EditorEventHub::Set_mUndoGroup(int mode) { toOwners([=](EditorOwner& o) { o.Set_mUndoGroup(mode); }); }
+void EditorEventHub::SetQuickNavigation(bool held) { toOwners([=](EditorOwner& o) { o.SetQuickNavigation(held); }); }
 
 // ---- EditorEvents ----
 

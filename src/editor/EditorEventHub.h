@@ -29,6 +29,7 @@ public:
     bool IsMenuKey(int keyCode, int shift) override;
     bool NoLinkDetection() override;
     void Set_mUndoGroup(int mode) override;
+    void SetQuickNavigation(bool held) override;
 
     // EditorEvents
     void SelectionChange(int64_t lMin, int64_t lMax, int eSelType) override;

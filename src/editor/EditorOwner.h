@@ -39,6 +39,10 @@ public:
     // Set_mUndoGroup of the window's undo log: 1 opens a group, 2 joins the current one, 0
     // closes it (a command of another feature brackets its changes with it).
     virtual void Set_mUndoGroup(int mode) { (void)mode; }
+    // The quick-navigation flag of the window's key handling: true while a key that moves
+    // through a text whose line count is not known is held (the position display then waits),
+    // false when a key is released (the position display is refreshed once if it waited).
+    virtual void SetQuickNavigation(bool held) { (void)held; }
 };
 
 // Events of the control, raised synchronously. By-reference arguments may be changed by the

@@ -153,6 +153,18 @@ const std::vector<KeyRow>& keyCommandTable()
         {'8', A, M::Edit, K::RunItem, true, u"mnu_StrEdit", 21},
         {'9', A, M::Edit, K::RunItem, true, u"mnu_StrEdit", 22},
         {'R', A, M::Edit, K::PopUpMenu, true, u"mnu_MultiRepl"},
+
+        // The editing keys.
+        {vk::Return, 0, M::Edit, K::AutoIndent, true},
+        {vk::Insert, 0, M::Edit, K::OverwriteQuestion, true},
+        {vk::Insert, 0, M::View, K::Swallow, true},
+        {vk::Home, 0, M::Any, K::SmartHome, true},
+        {vk::Home, S, M::Any, K::SmartHomeExtend, true},
+        {vk::End, 0, M::Any, K::SmartEnd, true},
+        {vk::End, S, M::Any, K::SmartEndExtend, true},
+        {vk::Down, S, M::Any, K::SelectParagraph, true},
+        {vk::Up, C, M::Any, K::ScrollLineUp, true},
+        {vk::Down, C, M::Any, K::ScrollLineDown, true},
     };
     return table;
 }
@@ -168,6 +180,11 @@ const KeyRow* findKeyRow(int keyCode, int shift, bool editMode)
     return nullptr;
 }
 
+bool isQuickNavigationKey(int keyCode)
+{
+    return keyCode == vk::Back || (keyCode >= vk::Prior && keyCode <= vk::Down) || keyCode == vk::Delete;
+}
+
 void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target)
 {
     const KeyRow* row = findKeyRow(KeyCode, Shift, target.editMode());
@@ -175,6 +192,11 @@ void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target)
         return;
     bool ran = true;
     switch (row->command) {
+    case KeyCommand::SmartHome:
+    case KeyCommand::SmartHomeExtend:
+    case KeyCommand::SelectParagraph:
+        ran = target.runKeyCommand(row->command);
+        break;
     case KeyCommand::CloseWindow:
         if (target.closeSubstitutionList() || target.spellCheckRunning())
             break;

@@ -33,6 +33,17 @@ enum class KeyCommand {
     FontSizeDown,      // Ctrl+numeric minus
     ShowFindToolbar,   // Ctrl+Shift+F: shows "Поиск - замена" and keeps the layout
     RecodeAgain,       // Ctrl+F6: the recoding last chosen, on the selection
+
+    // The editing keys (editor/SmartKeys and the overwrite mode).
+    AutoIndent,         // Enter: a break and the indent of the paragraph
+    OverwriteQuestion,  // Insert: asks before switching the overwrite mode
+    SmartHome,          // Home; the key passes when not handled
+    SmartHomeExtend,    // Shift+Home; the key passes when not handled
+    SmartEnd,           // End
+    SmartEndExtend,     // Shift+End
+    SelectParagraph,    // Shift+Down; the key passes when not handled
+    ScrollLineUp,       // Ctrl+Up: the text scrolls, the caret stays
+    ScrollLineDown,     // Ctrl+Down
 };
 
 // Which modes a row acts in.
@@ -85,12 +96,18 @@ public:
     virtual bool spellCheckRunning() { return false; }
 };
 
+// Keys that move through the text (Backspace, Page Up/Down, End, Home, arrows, Delete): while
+// one is held in a text whose line count is not known, the position display waits for its
+// release instead of following every step.
+bool isQuickNavigationKey(int keyCode);
+
 // The KeyDown dispatcher: runs the row's command and sets KeyCode and Shift to 0 when the
 // key is swallowed. Keys outside the table pass unchanged, and so do the keys of rows that ran
 // nothing (an item without a handler yet, a disabled item, an empty menu). Escape is always
 // swallowed: Shift+Escape minimises; otherwise it closes the substitution list when shown, does
 // nothing while a spelling check runs or outside the editor, only clears the one-Escape-swallow
 // mark when a message box left it, and else closes the window after 100 ms.
+// Home, Shift+Home and Shift+Down pass when their command left them to the edit window.
 void DispatchKeyDown(int& KeyCode, int& Shift, KeyCommandTarget& target);
 
 }  // namespace tessaron::editor

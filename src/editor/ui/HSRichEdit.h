@@ -175,6 +175,9 @@ public:
     void SetReadOnly(bool bState);
     bool TextOnly() const { return textOnly_; }
     void SetTextOnly(bool bTextOnly);
+    // Overwrite mode: typed characters replace the ones after the caret. Off in a new control.
+    bool Overwrite() const;
+    void SetOverwrite(bool bState);
     bool AutoURLDetect() const { return autoUrlDetect_; }
     void SetAutoURLDetect(bool bState);
     int ViewMode() const { return viewMode_; }
@@ -270,6 +273,10 @@ public:
 
     // Direct access to the editing component for the gutter and printing.
     long sci(unsigned int msg, uintptr_t wParam = 0, intptr_t lParam = 0) const;
+
+Q_SIGNALS:
+    // The overwrite mode was switched (by SetOverwrite or the edit area's own Insert key).
+    void overwriteChanged(bool on);
 
 protected:
     bool event(QEvent* e) override;

@@ -250,9 +250,12 @@ void HSRichEdit::keyPressEvent(QKeyEvent* e)
     }
     if (ReadOnly() && typing)
         return;
+    const bool overwrite = Overwrite();
     currentAction_ = (code == vk::Delete || code == vk::Back) ? UID_DELETE : UID_TYPING;
     QsciScintillaBase::keyPressEvent(e);
     currentAction_ = UID_UNKNOWN;
+    if (Overwrite() != overwrite)
+        Q_EMIT overwriteChanged(!overwrite);
 }
 
 void HSRichEdit::keyReleaseEvent(QKeyEvent* e)
@@ -260,7 +263,9 @@ void HSRichEdit::keyReleaseEvent(QKeyEvent* e)
     EventScope scope(this);
     int code = virtualKeyOf(e);
     int shift = shiftFromModifiers(e->modifiers());
-    if (events_)
+    // A key held down repeats its key-down only: the X server's release of each repeat is no
+    // key-up (what waits for the key's release waits on).
+    if (events_ && !e->isAutoRepeat())
         events_->KeyUp(code, shift);
     QsciScintillaBase::keyReleaseEvent(e);
 }

@@ -30,6 +30,19 @@ void HSRichEdit::SetReadOnly(bool bState)
         sci(SCI_SETREADONLY, bState ? 1 : 0);
 }
 
+bool HSRichEdit::Overwrite() const
+{
+    return sci(SCI_GETOVERTYPE) != 0;
+}
+
+void HSRichEdit::SetOverwrite(bool bState)
+{
+    if (Overwrite() == bState)
+        return;
+    sci(SCI_SETOVERTYPE, bState ? 1 : 0);
+    Q_EMIT overwriteChanged(bState);
+}
+
 HSRichEdit::ProgramChange::ProgramChange(HSRichEdit* e) : e_(e)
 {
     if (e_->programChanges_++ == 0)

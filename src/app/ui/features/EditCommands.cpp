@@ -6,7 +6,12 @@
 #include "app/ui/MenuBuilder.h"
 #include "documents/Document.h"
 #include "editor/EditorEventHub.h"
+#include "editor/SmartKeys.h"
+#include "editor/ui/EditorSmartKeyText.h"
 #include "editor/ui/HSRichEdit.h"
+#include "platform/Platform.h"
+#include "settings/MessageBox.h"
+#include "settings/Messages.h"
 
 #include <QMenu>
 
@@ -49,7 +54,30 @@ void EditCommands::PasteCommand()
 
 void EditCommands::KeyDown(int& KeyCode, int& Shift)
 {
+    if (KeyCode != platform::vk::Escape && !context_.editor.IsLoadAllText())
+        context_.editorEvents.SetQuickNavigation(editor::isQuickNavigationKey(KeyCode));
     editor::DispatchKeyDown(KeyCode, Shift, *this);
+}
+
+void EditCommands::KeyUp(int& KeyCode, int& Shift)
+{
+    (void)Shift;
+    context_.editorEvents.SetQuickNavigation(false);
+    if (KeyCode == platform::vk::Tab && editMode())
+        context_.editor.SetReadOnly(false);
+}
+
+bool EditCommands::askOverwrite()
+{
+    editor::HSRichEdit& e = context_.editor;
+    const bool on = e.Overwrite();
+    const QString question = settings::GetMessage(u"Msg_8", on ? 2 : 1);
+    const bool yes = settings::AskYesNo(question, false);
+    e.SetFocus();
+    if (!yes)
+        return false;
+    e.SetOverwrite(!on);
+    return true;
 }
 
 bool EditCommands::editMode()
@@ -86,6 +114,32 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
     case KeyCommand::IndentMore:
     case KeyCommand::IndentLess:
         return false;  // the line tools take Tab and Shift+Tab before the table sees them
+    case KeyCommand::AutoIndent: {
+        editor::EditorSmartKeyText text(context_.editor);
+        editor::AutoIndent(text);
+        return true;
+    }
+    case KeyCommand::OverwriteQuestion:
+        return askOverwrite();
+    case KeyCommand::SmartHome:
+    case KeyCommand::SmartHomeExtend: {
+        editor::EditorSmartKeyText text(context_.editor);
+        return editor::SmartHome(text, command == KeyCommand::SmartHomeExtend);
+    }
+    case KeyCommand::SmartEnd:
+    case KeyCommand::SmartEndExtend: {
+        editor::EditorSmartKeyText text(context_.editor);
+        editor::SmartEnd(text, command == KeyCommand::SmartEndExtend);
+        return true;
+    }
+    case KeyCommand::SelectParagraph: {
+        editor::EditorSmartKeyText text(context_.editor);
+        return editor::SelectParagraphDown(text);
+    }
+    case KeyCommand::ScrollLineUp:
+    case KeyCommand::ScrollLineDown:
+        context_.editor.SetLinesScroll(command == KeyCommand::ScrollLineUp ? -1 : 1);
+        return true;
     case KeyCommand::InsertApostrophe:
         if (!editMode())
             return false;

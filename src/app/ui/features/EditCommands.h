@@ -1,7 +1,9 @@
 // The clipboard and selection items of "Правка" (cut, copy, paste, select all), the program's
 // paste command of the editor control (Shift+Insert) and the editor's key table (F2, Escape,
-// Tab, F10, Ctrl+F12, ...), whose keys run the menu items by their names. Installed by the
-// application after every other feature: the keys a feature serves itself come first.
+// Tab, F10, Ctrl+F12, ...), whose keys run the menu items by their names, with the editing keys
+// (auto-indent, smart Home and End, paragraph selection, the overwrite-mode question, scrolling
+// by a line) and the key-up handling. Installed by the application after every other feature:
+// the keys a feature serves itself come first.
 #pragma once
 
 #include "app/Feature.h"
@@ -25,6 +27,7 @@ public:
 
     // EditorEvents
     void KeyDown(int& KeyCode, int& Shift) override;
+    void KeyUp(int& KeyCode, int& Shift) override;
 
     // KeyCommandTarget
     bool editMode() override;
@@ -35,6 +38,8 @@ public:
 
 private:
     bool trigger(const char16_t* item);
+    // Insert in edit mode: asks before the overwrite mode changes; true when it did.
+    bool askOverwrite();
     // Whether a menu holds, at any depth, a shown item that can be chosen.
     bool hasChoice(int menuId) const;
 

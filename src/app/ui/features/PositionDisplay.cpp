@@ -96,7 +96,16 @@ void PositionDisplay::SelectionChange(int64_t lMin, int64_t lMax, int eSelType)
     (void)lMin;
     (void)lMax;
     (void)eSelType;
-    ShowLabelPozText();
+    if (!quickNavigation_)
+        ShowLabelPozText();
+}
+
+void PositionDisplay::SetQuickNavigation(bool held)
+{
+    const bool waited = quickNavigation_;
+    quickNavigation_ = held;
+    if (waited && !held)
+        ShowLabelPozText();
 }
 
 void PositionDisplay::ShowLabelPozText()

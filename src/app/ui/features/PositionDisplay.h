@@ -31,6 +31,9 @@ public:
 
     // ShowLabelPozText: computes and shows the field texts.
     void ShowLabelPozText() override;
+    // While a key moves through a partly known text, selection changes are not shown one by
+    // one; the release shows the last.
+    void SetQuickNavigation(bool held) override;
     // Switches the display off (the speed comparison) and on again.
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
@@ -55,6 +58,7 @@ private:
     editor::PositionLayout layout_ = editor::PositionLayout::ColumnAndLine;
     editor::CodeDisplay code_ = editor::CodeDisplay::Off;
     bool enabled_ = true;
+    bool quickNavigation_ = false;
 };
 
 }  // namespace tessaron::app
