@@ -6,7 +6,7 @@ TESSARON_PACKAGES=(
   qt6-base-dev qt6-webengine-dev libqt6svg6 libqscintilla2-qt6-dev
   libicu-dev libhunspell-dev hunspell-ru hunspell-en-us
   libxkbcommon-dev xkb-data libxcb1-dev libx11-xcb-dev
-  xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth
+  xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth openbox
   xdg-utils shared-mime-info fonts-dejavu-core locales python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xclip

@@ -15,6 +15,7 @@
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Toolbars.h"
+#include "app/ui/features/WindowCommands.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
@@ -55,6 +56,8 @@ void DesktopApplication::installFeatures()
     install<MultiReplace>();
     install<History>();
     install<Bookmarks>();
+    // Window management: the menu "Окно", the placement, Ctrl+Tab and F9.
+    install<WindowCommands>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

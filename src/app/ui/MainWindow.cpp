@@ -103,6 +103,10 @@ double MainWindow::displayScale()
 
 void MainWindow::placeWindow(double scale)
 {
+    if (placer_) {
+        placer_(scale);
+        return;
+    }
     resize(qRound(600 * scale), qRound(400 * scale));
 }
 

@@ -12,6 +12,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 
@@ -52,6 +54,9 @@ public:
     void popUpAtCaret(QMenu* menu);
     // Whether the first activation has run.
     bool activated() const { return activationDone_; }
+    // Who places the window at start and after a settings reload (the window feature); without
+    // one the window takes the default size.
+    void setPlacer(std::function<void(double displayScale)> placer) { placer_ = std::move(placer); }
 
     // WindowHost
     void setMainMenuCaptions(const QString& file, const QString& edit, const QString& view, const QString& window) override;
@@ -99,6 +104,7 @@ private:
     bool exiting_ = false;
     bool activationDone_ = false;
     bool closePending_ = false;
+    std::function<void(double)> placer_;
 };
 
 }  // namespace tessaron::app

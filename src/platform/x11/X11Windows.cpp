@@ -21,11 +21,6 @@ constexpr quint32 kIconicState = 3;
 
 }  // namespace
 
-bool isProgramWindow(const WindowInfo& window)
-{
-    return window.wmClass == QLatin1String("Tessaron") && window.caption.endsWith(QLatin1String(" - Tessaron"));
-}
-
 X11WindowSystem::~X11WindowSystem()
 {
     if (connection_)

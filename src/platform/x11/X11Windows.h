@@ -31,7 +31,4 @@ private:
     bool triedConnect_ = false;
 };
 
-// Windows of this program: class "Tessaron" and a caption ending with " - Tessaron".
-bool isProgramWindow(const WindowInfo& window);
-
 }  // namespace tessaron::platform

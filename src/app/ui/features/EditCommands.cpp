@@ -92,8 +92,7 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
     case KeyCommand::Save:
         return trigger(u"mnu_Save");
     case KeyCommand::Minimize:
-        context_.window.showMinimized();
-        return true;
+        return trigger(u"mnu_WinIconic");
     case KeyCommand::CloseWindow:
         context_.window.closeSoon();
         return true;

@@ -17,9 +17,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace tessaron::app {
 
@@ -68,6 +70,8 @@ Toolbars::Toolbars(FeatureContext& context) : context_(context)
         bar->installEventFilter(this);
     }
     window.statusBar()->installEventFilter(this);
+    buildStatus();
+    connect(&context_.editor, &editor::HSRichEdit::overwriteChanged, this, [this] { standard_->refreshButtons(); });
 
     CommandRegistry& r = context_.commands;
     for (int id = 0; id < kToolbarCount; ++id)
@@ -132,6 +136,61 @@ void Toolbars::buildStandard(CommandToolbar& bar, bool web)
         bar.addButton(16, QStringLiteral("undo"), item("mnu_Undo"));
     }
     bar.addButton(17, QStringLiteral("redo"), item("mnu_Redo"));
+    if (!web)
+        bar.addButton(18, QStringLiteral("overwrite"), overwriteCommand());
+}
+
+CommandToolbar::Command Toolbars::overwriteCommand()
+{
+    // Switches the overwrite mode without the question the Insert key asks; checked while on.
+    CommandToolbar::Command overwrite;
+    overwrite.run = [this] {
+        context_.editor.SetOverwrite(!context_.editor.Overwrite());
+        context_.editor.SetFocus();
+    };
+    overwrite.tooltip = QStringLiteral("Режим замены символов (Insert)");
+    overwrite.enabled = [this] { return textEditable(); };
+    overwrite.checked = [this] { return context_.editor.Overwrite(); };
+    return overwrite;
+}
+
+void Toolbars::buildStatus()
+{
+    // The mode at the right end of "Состояние": "Редактирование", checked in edit mode.
+    auto* mode = new QToolButton(status());
+    mode->setObjectName(QStringLiteral("EditModeButton"));
+    mode->setAutoRaise(true);
+    mode->setCheckable(true);
+    mode->setIcon(toolbarIcon(QStringLiteral("edit-mode")));
+    mode->setIconSize(QSize(16, 16));
+    editModeButton_ = mode;
+    status()->addPermanentWidget(mode);
+    connect(mode, &QToolButton::clicked, this, [this] {
+        CommandRegistry& r = context_.commands;
+        r.trigger(r.find(u"mnu_Edit"));
+        followEditItem();
+    });
+    context_.commands.addObserver([this, guard = QPointer<Toolbars>(this)](MenuChange change, const MenuItem& menuItem) {
+        if (guard && change == MenuChange::Changed && menuItem.name == QLatin1String("mnu_Edit"))
+            followEditItem();
+    });
+    followEditItem();
+}
+
+void Toolbars::followEditItem()
+{
+    if (!editModeButton_)
+        return;
+    const CommandRegistry& r = context_.commands;
+    const MenuItem* edit = r.item(r.find(u"mnu_Edit"));
+    if (!edit)
+        return;
+    editModeButton_->setChecked(edit->checked);
+    editModeButton_->setEnabled(r.isActionable(edit->id));
+    editModeButton_->setToolTip(tooltipFromCaption(edit->caption));
+    // The overwrite button follows the mode too.
+    if (standard_)
+        standard_->refreshButtons();
 }
 
 CommandToolbar::Command Toolbars::findOptionsCommand()
@@ -395,6 +454,23 @@ void Toolbars::textLoaded()
     setPictureShown(state.BrowserShown && state.WebPicture);
 }
 
+void Toolbars::showFieldMenu(const QPoint& globalPos, Qt::KeyboardModifiers modifiers)
+{
+    // Without Shift or Ctrl the file's menu "Свойства"; with Shift the bookmark actions; with
+    // Ctrl the file's properties.
+    MenuBuilder* menus = context_.window.menus();
+    CommandRegistry& r = context_.commands;
+    if (modifiers & Qt::ControlModifier) {
+        r.trigger(r.find(u"mnu_PropM", 1));
+        return;
+    }
+    QMenu* menu = nullptr;
+    if (menus)
+        menu = (modifiers & Qt::ShiftModifier) ? menus->menu(r.find(u"mnu_Bkm", 0)) : menus->menu(u"mnu_Prop");
+    if (menu)
+        menu->popup(globalPos);
+}
+
 void Toolbars::showToolbarsMenu(const QPoint& globalPos)
 {
     MenuBuilder* menus = context_.window.menus();
@@ -407,10 +483,12 @@ bool Toolbars::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ContextMenu) {
         auto* e = static_cast<QContextMenuEvent*>(event);
         if (watched == status()) {
-            // The status line field at the left keeps its own menu (the file's).
+            // The status line field at the left has the file's menu.
             QLabel* field = context_.window.modeLabel();
-            if (field && field->isVisible() && e->pos().x() < field->geometry().right() + 2)
-                return false;
+            if (field && field->isVisible() && e->pos().x() < field->geometry().right() + 2) {
+                showFieldMenu(e->globalPos(), e->modifiers());
+                return true;
+            }
         }
         showToolbarsMenu(e->globalPos());
         return true;

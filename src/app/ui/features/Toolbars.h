@@ -21,6 +21,7 @@ class QMenu;
 class QPoint;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace tessaron::app {
@@ -76,10 +77,16 @@ private:
     void buildStandard(CommandToolbar& bar, bool web);
     // Position 11: the find options panel.
     CommandToolbar::Command findOptionsCommand();
+    // Position 18 of the text toolbar: the overwrite mode.
+    CommandToolbar::Command overwriteCommand();
+    // The edit-mode button of "Состояние" and its state from "Редактирование".
+    void buildStatus();
+    void followEditItem();
     void placeBands();
     // Writes the value when it differs from the stored one.
     void writeLayout(const QString& value);
     void showToolbarsMenu(const QPoint& globalPos);
+    void showFieldMenu(const QPoint& globalPos, Qt::KeyboardModifiers modifiers);
     void followFindVisibility();
     void refreshChecks();
     void deleteSelection();
@@ -93,6 +100,7 @@ private:
     ToolbarLayout layout_;
     bool placing_ = false;
     bool pictureShown_ = false;
+    QToolButton* editModeButton_ = nullptr;
 };
 
 }  // namespace tessaron::app
