@@ -14,7 +14,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 ini="$TESSARON_HOME/Tessaron.ini"
-printf '[Setup]\nIsWinStClose=-1\n' > "$ini"
+printf '[Setup]\nIsWinStClose=-1\nScanCode=-1\n' > "$ini"
 printf 'Первый текст окна программы, написанный по-русски.\n' > "$WORK/a.txt"
 printf 'Второй текст окна программы, тоже по-русски.\n' > "$WORK/b.txt"
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -416,3 +417,53 @@ TEST_F(ToolbarsTest, ShiftClickAndArrowOfSaveRunSaveAs)
 }
 
 }  // namespace
+
+// The overwrite button switches the mode without the Insert key's question and follows the
+// mode however it changes; the edit-mode button of "Состояние" runs "Редактирование" and
+// follows it; a right click on the status field pops up the file's menu, with Shift the
+// bookmark actions.
+TEST_F(ToolbarsTest, OverwriteAndEditModeButtonsFollowTheirModes)
+{
+    start("[Setup]\n");
+    app::CommandToolbar& bar = *toolbars->standard();
+    QAbstractButton* overwrite = bar.button(18);
+    ASSERT_NE(overwrite, nullptr);
+    EXPECT_TRUE(overwrite->isEnabled());
+    EXPECT_FALSE(overwrite->isChecked());
+    click(overwrite);
+    EXPECT_TRUE(edit.Overwrite());
+    EXPECT_TRUE(overwrite->isChecked());
+    edit.SetOverwrite(false);
+    EXPECT_FALSE(overwrite->isChecked());
+
+    auto* mode = application.window().statusBar()->findChild<QToolButton*>(QStringLiteral("EditModeButton"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->isChecked());
+    click(mode);
+    EXPECT_FALSE(document.state().EditMode);
+    EXPECT_FALSE(mode->isChecked());
+    EXPECT_FALSE(overwrite->isEnabled()) << "no overwrite mode in view mode";
+    ASSERT_TRUE(trigger(u"mnu_Edit"));
+    EXPECT_TRUE(mode->isChecked());
+    EXPECT_TRUE(overwrite->isEnabled());
+
+    QLabel* field = application.window().modeLabel();
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        QMenu* menu;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, application.window().menus()->menu(u"mnu_Prop")},
+        {Qt::ShiftModifier, application.window().menus()->menu(commands.find(u"mnu_Bkm", 0))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.menu, nullptr);
+        QStatusBar* status = application.window().statusBar();
+        const QPoint at = field->geometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, status->mapToGlobal(at), c.modifiers);
+        QApplication::sendEvent(status, &event);
+        EXPECT_TRUE(c.menu->isVisible());
+        EXPECT_FALSE(application.window().menus()->menu(u"mnu_ToolBarS")->isVisible());
+        c.menu->hide();
+    }
+}

@@ -9,7 +9,7 @@
 #include "app/ui/MenuBuilder.h"
 #include "settings/SettingsStore.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 #include "app/ui/StartedApplication.h"
 
 #include <QApplication>
@@ -131,7 +131,7 @@ TEST_F(WindowCommandsTest, CtrlTabStepsThroughTheWindowsAndActivatesOnCtrlReleas
     EXPECT_EQ(label(), normal);
     releaseCtrl();
     EXPECT_TRUE(platform.windows.actions.empty());
-    EXPECT_EQ(edit.GetText(), QStringLiteral("текст\r"));  // no Tab typed
+    EXPECT_FALSE(edit.Text().contains(QLatin1Char('\t'))) << "no Tab typed";
 }
 
 TEST_F(WindowCommandsTest, ClosingAndMinimisingTheOthersAsksOnlyThem)

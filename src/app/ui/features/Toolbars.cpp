@@ -149,7 +149,7 @@ CommandToolbar::Command Toolbars::overwriteCommand()
         context_.editor.SetFocus();
     };
     overwrite.tooltip = QStringLiteral("Режим замены символов (Insert)");
-    overwrite.enabled = [this] { return textEditable(); };
+    overwrite.enabled = [this] { return context_.document.state().EditMode && layout_.kind == DocumentKind::Text; };
     overwrite.checked = [this] { return context_.editor.Overwrite(); };
     return overwrite;
 }
@@ -452,6 +452,7 @@ void Toolbars::textLoaded()
     const auto& state = context_.document.state();
     showDocumentKind(state.BrowserShown ? DocumentKind::Web : DocumentKind::Text);
     setPictureShown(state.BrowserShown && state.WebPicture);
+    standard_->refreshButtons();
 }
 
 void Toolbars::showFieldMenu(const QPoint& globalPos, Qt::KeyboardModifiers modifiers)
