@@ -148,7 +148,7 @@ CommandToolbar::Command Toolbars::overwriteCommand()
         context_.editor.SetOverwrite(!context_.editor.Overwrite());
         context_.editor.SetFocus();
     };
-    overwrite.tooltip = QStringLiteral("Режим замены символов (Insert)");
+    overwrite.tooltip = settings::GetMessage(u"Msg_8", 15);
     overwrite.enabled = [this] { return context_.document.state().EditMode && layout_.kind == DocumentKind::Text; };
     overwrite.checked = [this] { return context_.editor.Overwrite(); };
     return overwrite;
