@@ -2,7 +2,8 @@
 # Window management of the real binary under a window manager (openbox): the stored place
 # comes back unchanged from start to start; two windows find each other (F9 lists both, Ctrl+Tab
 # switches to the other); Shift+Esc minimises, F4 maximises and restores, Alt+T keeps the window
-# on top and shown; Ctrl+Q closes every window of the program.
+# on top and shown; Ctrl+Q closes every window of the program. The keys after the first part
+# are sent with the Russian layout active (the physical keys: Alt+Е for Alt+T, Ctrl+Й for Ctrl+Q).
 set -u
 . "$(dirname "$0")/lib.inc"
 
@@ -37,7 +38,8 @@ start_window "$WORK/a.txt"
 close_window
 [ "$(stored)" = "$first" ] || fail "the window crept on the third start: '$first' then '$(stored)'"
 
-# ---- two windows find each other ----
+# ---- two windows find each other (the keys from here on with the Russian layout) ----
+setxkbmap -layout ru || fail "setxkbmap ru"
 start_window "$WORK/a.txt"; pid1=$PID; win1=$WIN
 start_window "$WORK/b.txt"; pid2=$PID; win2=$WIN
 [ "$win1" != "$win2" ] || fail "one window for two processes"
@@ -75,7 +77,7 @@ xdotool key F4
 for _ in $(seq 1 30); do net_state "$win1" | grep -q MAXIMIZED || break; sleep 0.1; done
 net_state "$win1" | grep -q MAXIMIZED && fail "the second F4 did not restore: $(net_state "$win1")"
 before=$(xdotool getwindowgeometry "$win1" | tail -2 | tr '\n' ' ')
-xdotool key alt+t
+xdotool key alt+Cyrillic_ie
 # Qt makes a new X window when the flags change: find it again.
 sleep 0.5
 win1=$(wait_window "$pid1") || fail "no window after Alt+T"
@@ -85,7 +87,7 @@ grep -q '^IsWinOnTop=-1' "$ini" || fail "IsWinOnTop not written"
 [ "$(wm_state "$win1")" = "Normal" ] || fail "the window on top is not shown: $(wm_state "$win1")"
 after=$(xdotool getwindowgeometry "$win1" | tail -2 | tr '\n' ' ')
 [ "$before" = "$after" ] || fail "on top moved the window: '$before' → '$after'"
-xdotool key alt+t
+xdotool key alt+Cyrillic_ie
 sleep 0.5
 win1=$(wait_window "$pid1") || fail "no window after the second Alt+T"
 net_state "$win1" | grep -q _NET_WM_STATE_ABOVE && fail "the second Alt+T left the window on top"
@@ -94,7 +96,7 @@ grep -q '^IsWinOnTop=0' "$ini" || fail "IsWinOnTop not cleared"
 # ---- Ctrl+Q closes them all ----
 xdotool windowactivate --sync "$win1"
 sleep 0.3
-xdotool key ctrl+q
+xdotool key ctrl+Cyrillic_shorti
 wait_exit "$pid2" 20 || fail "Ctrl+Q: the other window did not end (status $?)"
 wait_exit "$pid1" 20 || fail "Ctrl+Q: this window did not end (status $?)"
 echo "ok"
