@@ -188,6 +188,16 @@ TEST_F(WindowCommandsTest, OptionsAreWrittenAndApplied)
     EXPECT_EQ(stored("WinSize"), app::FormatWinSize(app::NormalWindow, app::defaultWindowSize(scale), std::nullopt, scale));
 }
 
+TEST_F(WindowCommandsTest, AWindowStoredOnTopOrMaximisedStartsSo)
+{
+    start("[Setup]\nIsWinOnTop=-1\nWinSize=2 9000 6000 750 1500\n");
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(item(u"mnu_WinAppSet", 0).checked);
+    EXPECT_TRUE(item(u"mnu_WinAppSet", 1).checked);
+}
+
 TEST_F(WindowCommandsTest, StoredPlaceSurvivesARestartUnchanged)
 {
     start();

@@ -101,6 +101,9 @@ void WindowCommands::placeWindow(double displayScale)
         }
     }
     const Placement placement = PlaceWindow(input);
+    // On top from the start: set before the window is first shown, it needs no re-show.
+    if (!window.isVisible())
+        applyOnTop(settings::ReadIniFlag(kOnTop));
     if (placement.maximized) {
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     } else {
