@@ -4,16 +4,19 @@ namespace tessaron::filelist {
 
 namespace {
 
-// "*" and "?" over case-folded text, iteratively with one back-track point.
-bool wildcardMatch(const QString& pattern, const QString& text)
+// "*" over `text` with one back-track point; `element(p, c, length)` tells whether the pattern
+// element at p matches the character c and how many pattern characters it takes.
+template <typename Element>
+bool starMatch(const QString& pattern, const QString& text, Element element)
 {
     qsizetype p = 0, t = 0, starP = -1, starT = 0;
     while (t < text.size()) {
+        qsizetype length = 1;
         if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == text[t])) {
-            ++p;
+        } else if (p < pattern.size() && element(p, text[t], length)) {
+            p += length;
             ++t;
         } else if (starP >= 0) {
             p = starP + 1;
@@ -25,6 +28,15 @@ bool wildcardMatch(const QString& pattern, const QString& text)
     while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
         ++p;
     return p == pattern.size();
+}
+
+// The desktop's wildcards: "?" one character, anything else itself.
+bool wildcardMatch(const QString& pattern, const QString& text)
+{
+    return starMatch(pattern, text, [&pattern](qsizetype p, QChar c, qsizetype& length) {
+        length = 1;
+        return pattern[p] == QLatin1Char('?') || pattern[p] == c;
+    });
 }
 
 // One element of a path pattern at `p`: how many pattern characters it takes, and whether
@@ -100,26 +112,8 @@ bool FolderMaskMatches(const QString& mask, const QString& name)
 bool PathPatternMatches(const QString& pattern, const QString& path)
 {
     const QString pat = pattern.toLower();
-    const QString text = path.toLower();
-    qsizetype p = 0, t = 0, starP = -1, starT = 0;
-    while (t < text.size()) {
-        qsizetype length = 1;
-        if (p < pat.size() && pat[p] == QLatin1Char('*')) {
-            starP = p++;
-            starT = t;
-        } else if (p < pat.size() && elementMatches(pat, p, text[t], length)) {
-            p += length;
-            ++t;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == QLatin1Char('*'))
-        ++p;
-    return p == pat.size();
+    return starMatch(pat, path.toLower(),
+                     [&pat](qsizetype p, QChar c, qsizetype& length) { return elementMatches(pat, p, c, length); });
 }
 
 }  // namespace tessaron::filelist

@@ -107,7 +107,7 @@ TEST(ListSort, NameAndExtensionOrders)
         QStringList in;
         QStringList expected;
     } cases[] = {
-        // Letter case does not count; Cyrillic follows Latin.
+        // Letter case does not count; in the root collation (no locale set) Latin comes first.
         {FileListSort::ByName,
          {QStringLiteral("b.txt"), QStringLiteral("Я.txt"), QStringLiteral("A.txt"), QStringLiteral("а.txt"), QStringLiteral("c")},
          {QStringLiteral("A.txt"), QStringLiteral("b.txt"), QStringLiteral("c"), QStringLiteral("а.txt"), QStringLiteral("Я.txt")}},
