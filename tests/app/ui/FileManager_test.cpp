@@ -310,6 +310,27 @@ TEST_F(FileManagerTest, FavouritesKeepWholePaths)
     EXPECT_EQ(files().favourites().group(1).members, QStringList{in(QStringLiteral("x=1.txt"))});
 }
 
+// The history view lists the opened files by their full paths: by name with each path once, or
+// by date with the newest first; a file that no longer exists is listed disabled.
+TEST_F(FileManagerTest, HistoryViewListsTheOpenedFiles)
+{
+    startIn("IsQuickFiles=-1\nListCase=1\n");
+    for (const char* name : {"c.txt", "b.txt", "a.txt"})
+        ASSERT_TRUE(document.OpenDocument(in(QString::fromUtf8(name)), -1)) << name;
+    QFile::remove(in(QStringLiteral("c.txt")));
+    EXPECT_EQ(item(u"mnu_FileList").caption, QStringLiteral("История"));
+    files().EnsureFileListFresh(true);
+    EXPECT_EQ(listCaptions(), (QStringList{QLatin1Char('[') + in(QStringLiteral("a.txt")) + QLatin1Char(']'),
+                                           in(QStringLiteral("b.txt")), in(QStringLiteral("c.txt"))}));
+    EXPECT_FALSE(item(u"mnu_ListFile", 2).enabled) << "c.txt is gone";
+    ASSERT_TRUE(trigger(u"mnu_ListSort", 2));
+    files().EnsureFileListFresh(true);
+    EXPECT_EQ(listCaptions(), (QStringList{QLatin1Char('[') + in(QStringLiteral("a.txt")) + QLatin1Char(']'),
+                                           in(QStringLiteral("b.txt")), in(QStringLiteral("c.txt")),
+                                           in(QStringLiteral("a.txt"))}));
+    EXPECT_TRUE(iniText().contains(QStringLiteral("ListSort=2")));
+}
+
 // "Открыть ..." offers every filter, starting at the current one; the file type chosen there
 // becomes the file manager's filter, even when the dialog is cancelled.
 TEST_F(FileManagerTest, OpenDialogOffersTheFiltersAndItsChoiceBecomesCurrent)
