@@ -44,7 +44,7 @@ public:
         features_.push_back(std::move(feature));
         return installed;
     }
-    // The installed feature of a type (tests); nullptr when there is none.
+    // The installed feature of a type; nullptr when there is none.
     template <class F>
     F* feature() const
     {

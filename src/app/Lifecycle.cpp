@@ -3,6 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/Feature.h"
 #include "codepages/CodePageConverter.h"
+#include "filelist/FilterState.h"
 #include "platform/Platform.h"
 #include "platform/XkbLayouts.h"
 #include "settings/LanguageFile.h"
@@ -161,12 +162,11 @@ void Lifecycle::FirstActivation()
 
     applySettings();
 
-    // Printing and the report of the file list do not exist yet: say so and end with a failure
-    // status rather than close as if the work were done.
-    if (request_.kind == RequestKind::PrintFile || request_.kind == RequestKind::Report) {
-        const bool print = request_.kind == RequestKind::PrintFile;
-        settings::ShowError(settings::FormatMessage(
-            settings::GetFixedCaption(print ? u"PrintNotAvailable" : u"ReportNotAvailable"), request_.path));
+    // Printing does not exist yet: say so and end with a failure status rather than close as
+    // if the work were done. The report of "/rpt" is made by the file manager once the new text
+    // is shown.
+    if (request_.kind == RequestKind::PrintFile) {
+        settings::ShowError(settings::FormatMessage(settings::GetFixedCaption(u"PrintNotAvailable"), request_.path));
         closing_ = true;
         window_.exitNow(1);
         return;
@@ -273,13 +273,7 @@ void Lifecycle::closeSteps(bool reloading)
     for (Feature* feature : features_)
         feature->storeState();
 
-    // The file-list filter index: the value in force, written when it differs from the text read.
-    QString indexFilter = indexFilterRead_;
-    if (settings::smallIntFromText(indexFilter) < 0)
-        indexFilter = QStringLiteral("0");
-    if (indexFilter != indexFilterRead_)
-        settings::SaveIniValue(kSetup, QStringLiteral("IndexFilter"), indexFilter);
-    indexFilterRead_ = indexFilter;
+    WriteIndexFilter();
 
     const QString extension = document_.extension();
     const QString folder = document_.folder();
@@ -294,6 +288,15 @@ void Lifecycle::closeSteps(bool reloading)
     RememberKeyboardLayout();
     if (!reloading)
         window_.freezeDrawing(true);
+}
+
+void Lifecycle::WriteIndexFilter()
+{
+    // The file-list filter in force, written when it differs from the text read.
+    const QString indexFilter = QString::number(filelist::Filters().current());
+    if (indexFilter != indexFilterRead_)
+        settings::SaveIniValue(kSetup, QStringLiteral("IndexFilter"), indexFilter);
+    indexFilterRead_ = indexFilter;
 }
 
 void Lifecycle::ShutDown()

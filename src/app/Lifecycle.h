@@ -54,6 +54,9 @@ public:
     bool CanClose();
     // The rest of the close sequence.
     void ShutDown();
+    // Writes "IndexFilter" when the file list's filter differs from the value read (at close,
+    // and before another window starts that reads it).
+    void WriteIndexFilter();
     // Switches to another settings file without closing.
     void ReloadSettings(const QString& newActivePath);
 

@@ -194,7 +194,7 @@ TEST_F(LifecycleTest, InvalidSwitchShowsTheMessageAndGoesOnWithANewDocument)
 
 TEST_F(LifecycleTest, ActionSwitches)
 {
-    // Printing and the report do not exist yet: a message, no document work, a failure status.
+    // Printing does not exist yet: a message, no document work, a failure status.
     struct Unavailable {
         QStringList args;
         const char* says;
@@ -202,7 +202,6 @@ TEST_F(LifecycleTest, ActionSwitches)
         {{QStringLiteral("/p"), QStringLiteral("a.txt")}, "a.txt"},
         {{QStringLiteral("/p"), QStringLiteral("gone.txt")}, "gone.txt"},
         {{QStringLiteral("--print"), QStringLiteral("a.txt")}, "a.txt"},
-        {{QStringLiteral("/rpt")}, ""},
     };
     for (const auto& c : unavailable) {
         RecordingDocument doc;
@@ -230,6 +229,19 @@ TEST_F(LifecycleTest, ActionSwitches)
         start(life, {QString::fromUtf8(c.arg)});
         EXPECT_EQ(doc.*c.counter, 1) << c.arg;
         EXPECT_EQ(doc.newExtension, QStringLiteral("txt")) << c.arg;
+    }
+    // The report of the file list is made in a new text (by the file manager, once it is shown):
+    // no message, no failure status.
+    {
+        RecordingDocument doc;
+        RecordingWindow w;
+        platform.dialogs.shown.clear();
+        Lifecycle life(w, doc, commands);
+        start(life, {QStringLiteral("/rpt")});
+        EXPECT_EQ(doc.newExtension, QStringLiteral("txt"));
+        EXPECT_EQ(doc.newDocuments, 1);
+        EXPECT_NE(w.exitStatus, 1);
+        EXPECT_TRUE(platform.dialogs.shown.empty());
     }
 }
 

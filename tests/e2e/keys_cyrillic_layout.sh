@@ -9,35 +9,6 @@ set -u
 . "$(dirname "$0")/lib.inc"
 OUT="$BIN/.."
 
-# lock_group N → locks the keyboard's layout group N (0 = the first; -1 locks nothing) and prints
-# the group in force
-lock_group() {
-  python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit("no display")
-class State(ctypes.Structure):
-    _fields_ = [("group", ctypes.c_ubyte), ("locked_group", ctypes.c_ubyte), ("base_group", ctypes.c_ushort),
-                ("latched_group", ctypes.c_ushort), ("mods", ctypes.c_ubyte), ("base_mods", ctypes.c_ubyte),
-                ("latched_mods", ctypes.c_ubyte), ("locked_mods", ctypes.c_ubyte), ("compat_state", ctypes.c_ubyte),
-                ("grab_mods", ctypes.c_ubyte), ("compat_grab_mods", ctypes.c_ubyte), ("lookup_mods", ctypes.c_ubyte),
-                ("compat_lookup_mods", ctypes.c_ubyte), ("ptr_buttons", ctypes.c_ushort)]
-x.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
-x.XkbGetState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(State)]
-x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-if int(sys.argv[1]) >= 0:
-    x.XkbLockGroup(d, 0x100, int(sys.argv[1]))
-x.XSync(d, 0)
-s = State()
-x.XkbGetState(d, 0x100, ctypes.byref(s))
-print(s.group)
-PY
-}
-
 # wait_file FILE TEXT WHAT → fails unless FILE holds TEXT (a line) within 5 s
 wait_file() {
   for _ in $(seq 1 50); do

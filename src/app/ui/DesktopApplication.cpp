@@ -7,6 +7,7 @@
 #include "app/ui/features/EncodingMenus.h"
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
+#include "app/ui/features/FileManager.h"
 #include "app/ui/features/FindReplace.h"
 #include "app/ui/features/GotoCommands.h"
 #include "app/ui/features/History.h"
@@ -23,6 +24,7 @@
 #include "platform/Platform.h"
 #include "platform/ui/QtServices.h"
 #include "settings/LanguageFile.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/QtFocusKeeper.h"
 
 #include <QApplication>
@@ -58,6 +60,21 @@ void DesktopApplication::installFeatures()
     install<Bookmarks>();
     // Window management: the menu "Окно", the placement, Ctrl+Tab and F9.
     install<WindowCommands>();
+    // The file manager: the file list, favourites, sequential opening, slide show and report.
+    {
+        FileManager& files = install<FileManager>();
+        History& history = *application_->feature<History>();
+        SettingsProfiles& profiles = *application_->feature<SettingsProfiles>();
+        files.setHistorySource([&history] {
+            history.WriteRecentFiles();
+            return history.historyPaths();
+        });
+        files.setNewWindowPreparation([&history, &profiles] {
+            history.StorePosition();
+            history.WriteRecentFiles();
+            settings::ReportSettingsWrite(settings::Settings().mainPath(), profiles.switcher().StoreLastGroup());
+        });
+    }
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

@@ -41,9 +41,9 @@ public:
 private:
     void installFeatures();
     template <class F>
-    void install()
+    F& install()
     {
-        application_->install(std::make_unique<F>(*context_));
+        return application_->install(std::make_unique<F>(*context_));
     }
 
     class FirstPaintProbe;

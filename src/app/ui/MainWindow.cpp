@@ -6,6 +6,7 @@
 #include "app/ui/MenuKeys.h"
 #include "documents/DocumentMessages.h"
 #include "documents/ui/FileDialogs.h"
+#include "filelist/FilterState.h"
 #include "editor/ui/HSRichEdit.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
@@ -190,6 +191,8 @@ bool MainWindow::chooseSavePath(QString& path, int& encodingRow)
     r.automaticEntry = false;
     r.previewBox = false;
     r.save = true;
+    r.nameFilters = filelist::Filters().DialogFilters();
+    r.initialFilter = filelist::Filters().current();
     const documents::FileDialogAnswer a = documents::ShowFileDialog(this, encoding::Encodings(), r);
     if (!a.accepted)
         return false;

@@ -33,11 +33,15 @@ FileDialogAnswer ShowFileDialog(QWidget* parent, encoding::EncodingEngine& enc, 
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QStringList filters;
-    if (!request.extension.isEmpty())
-        filters << messages::msg3Item8FilesOfType(QStringLiteral("*.") + request.extension);
-    filters << messages::msg3Item7AllFiles(QStringLiteral("*"));
+    QStringList filters = request.nameFilters;
+    if (filters.isEmpty()) {
+        if (!request.extension.isEmpty())
+            filters << messages::msg3Item8FilesOfType(QStringLiteral("*.") + request.extension);
+        filters << messages::msg3Item7AllFiles(QStringLiteral("*"));
+    }
     dialog.setNameFilters(filters);
+    if (request.initialFilter > 0 && request.initialFilter < filters.size())
+        dialog.selectNameFilter(filters[request.initialFilter]);
     if (!request.extension.isEmpty())
         dialog.setDefaultSuffix(request.extension);
     const QFileInfo initial(request.initialFile);
@@ -92,7 +96,10 @@ FileDialogAnswer ShowFileDialog(QWidget* parent, encoding::EncodingEngine& enc, 
     });
 
     FileDialogAnswer answer;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The file type chosen counts even when the dialog was cancelled.
+    answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter()));
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return answer;
     answer.accepted = true;
     answer.path = dialog.selectedFiles().constFirst();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -23,12 +24,16 @@ struct FileDialogRequest {
     bool encodingEnabled = true;
     bool previewBox = true;
     bool save = false;
+    // The file-type list; empty offers the current extension's files and all files.
+    QStringList nameFilters;
+    int initialFilter = 0;     // index in nameFilters
 };
 
 struct FileDialogAnswer {
     bool accepted = false;
     QString path;
     int encodingRow = -1;
+    int filterIndex = -1;      // the file type chosen last, index in the request's nameFilters
 };
 
 // The preview check box keeps its state between dialogs of the run.

@@ -7,9 +7,11 @@
 #include "platform/LatinKeys.h"
 #include "platform/Platform.h"
 
+#include <QApplication>
 #include <QChar>
 #include <QKeyEvent>
 #include <QString>
+#include <QWidget>
 #include <xkbcommon/xkbcommon.h>
 
 #include <map>
@@ -71,6 +73,20 @@ public:
     {
         QKeyEvent e = press(vk, 0, layout);
         return e.text();
+    }
+
+    // The key pressed and released on `target` the way the application delivers it: the
+    // shortcut check first, then the press when nothing took the key.
+    void send(QWidget* target, int vk, int shift, const char* layout) const
+    {
+        QKeyEvent override = press(vk, shift, layout, QEvent::ShortcutOverride);
+        override.ignore();
+        QApplication::sendEvent(target, &override);
+        QKeyEvent down = press(vk, shift, layout);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up = press(vk, shift, layout, QEvent::KeyRelease);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "documents/ui/FileDialogs.h"
 #include "editor/EditorEventHub.h"
 #include "encoding/EncodingEngine.h"
+#include "filelist/FilterState.h"
 #include "settings/SettingsStore.h"
 
 namespace tessaron::app {
@@ -60,9 +61,12 @@ void FileCommands::openCommand()
     r.initialFile = document.state().FullPath;
     r.extension = document.state().Extension;
     r.encodingRow = settings::ReadIniFlag(QStringLiteral("ScanCode")) ? openDialogRow_ : encoding::Encodings().CurrentEncoding();
+    r.nameFilters = filelist::Filters().DialogFilters();
+    r.initialFilter = filelist::Filters().current();
     const FileDialogAnswer a = ShowFileDialog(&context_.window, encoding::Encodings(), r, [&document](const QString& path, int row) {
         document.PreviewFile(path, row);
     });
+    filelist::Filters().setCurrent(a.filterIndex);
     if (!a.accepted)
         return;
     openDialogRow_ = a.encodingRow;
@@ -83,6 +87,8 @@ void FileCommands::saveAsCommand(documents::SaveMode mode)
     r.previewBox = false;
     r.encodingEnabled = document.state().TextLoaded;
     r.save = true;
+    r.nameFilters = filelist::Filters().DialogFilters();
+    r.initialFilter = filelist::Filters().current();
     const FileDialogAnswer a = ShowFileDialog(&context_.window, encoding::Encodings(), r);
     if (a.accepted)
         document.SaveAs(a.path, a.encodingRow, mode);

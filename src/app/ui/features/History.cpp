@@ -323,6 +323,25 @@ void History::refreshMenu()
     r.setEnabled(r.find(u"mnu_FileNext"), history_.canGoForward());
 }
 
+QStringList History::historyPaths() const
+{
+    QStringList paths;
+    if (documents::ReadMaxLineAudit() > 0) {
+        settings::SettingsStore& store = settings::Settings();
+        const QStringList lines =
+            documents::StoredHistoryLines(store.ReadListSection(store.mainPath(), QStringLiteral("RecentFiles")));
+        for (const QString& text : lines) {
+            if (const auto line = documents::ParseStoredHistoryLine(text))
+                paths << HistoryPath(line->path);
+        }
+    }
+    if (paths.isEmpty()) {
+        for (const HistoryEntry& entry : history_.entries())
+            paths << HistoryPath(entry.text);
+    }
+    return paths;
+}
+
 void History::fillRecentFiles()
 {
     // Newest first, each file once; a file that no longer exists is shown disabled.

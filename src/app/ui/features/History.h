@@ -35,6 +35,9 @@ public:
     void StorePosition();
     // Writes the window history into "RecentFiles" (when an entry was added in this run).
     void WriteRecentFiles();
+    // The files of the history, oldest first: the stored history's lines (this window's
+    // included once written), or this window's entries when nothing is stored.
+    QStringList historyPaths() const;
     // Rebuilds the stored history's entries of the menu.
     void fillRecentFiles();
 
