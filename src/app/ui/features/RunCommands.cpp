@@ -44,6 +44,7 @@ RunCommands::RunCommands(FeatureContext& context) : context_(context), opener_(c
             connect(file, &QMenu::aboutToShow, this, [this] { refreshRunMenu(); });
     }
     context_.editorEvents.subscribe(this);
+    context_.document.subscribe(this);
 }
 
 RunCommands::~RunCommands()

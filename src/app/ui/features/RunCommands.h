@@ -7,6 +7,7 @@
 
 #include "app/Feature.h"
 #include "app/RunCommand.h"
+#include "documents/DocumentEditor.h"
 #include "documents/FileOpener.h"
 #include "editor/EditorOwner.h"
 
@@ -18,7 +19,10 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class RunCommands final : public QObject, public Feature, public editor::EditorEvents {
+class RunCommands final : public QObject,
+                          public Feature,
+                          public editor::EditorEvents,
+                          public documents::DocumentEvents {
 public:
     explicit RunCommands(FeatureContext& context);
     ~RunCommands() override;
@@ -38,6 +42,9 @@ public:
 
     // Feature
     void applySettings() override;
+
+    // documents::DocumentEvents: the menu follows the document's type.
+    void textLoaded() override { refreshRunMenu(); }
 
     // editor::EditorEvents: F8 without configured commands runs "По умолчанию".
     void KeyDown(int& KeyCode, int& Shift) override;
