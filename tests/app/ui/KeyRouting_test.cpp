@@ -53,19 +53,7 @@ protected:
         platform::resetLatinLayout();
     }
 
-    // The key pressed and released on `target` the way the application delivers it: the
-    // shortcut check first, then the press when nothing took the key.
-    void press(QWidget* target, int key, int shift, const char* layout)
-    {
-        QKeyEvent override = keys.press(key, shift, layout, QEvent::ShortcutOverride);
-        override.ignore();
-        QApplication::sendEvent(target, &override);
-        QKeyEvent down = keys.press(key, shift, layout);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up = keys.press(key, shift, layout, QEvent::KeyRelease);
-        QApplication::sendEvent(target, &up);
-        QApplication::processEvents();
-    }
+    void press(QWidget* target, int key, int shift, const char* layout) { keys.send(target, key, shift, layout); }
     void startWith(const QByteArray& text)
     {
         writeFile(path("a.txt"), text);

@@ -49,17 +49,7 @@ protected:
             popup->close();
         platform::resetLatinLayout();
     }
-    void press(QWidget* target, int key, int shift, const char* layout = "ru")
-    {
-        QKeyEvent override = keys.press(key, shift, layout, QEvent::ShortcutOverride);
-        override.ignore();
-        QApplication::sendEvent(target, &override);
-        QKeyEvent down = keys.press(key, shift, layout);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up = keys.press(key, shift, layout, QEvent::KeyRelease);
-        QApplication::sendEvent(target, &up);
-        QApplication::processEvents();
-    }
+    void press(QWidget* target, int key, int shift) { keys.send(target, key, shift, "ru"); }
     void startWith(const char* name, const QByteArray& text, const QByteArray& ini = "[Setup]\nScanCode=-1\n")
     {
         writeFile(path("Tessaron.ini"), ini);
