@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace tessaron;
@@ -169,6 +170,18 @@ TEST_F(RunLinksTest, DroppedFilesOpenHereAndInNewWindows)
     EXPECT_EQ(platform.launcher.started[0].arguments, (QStringList{QStringLiteral("/edit"), path("c.txt")}));
     ASSERT_EQ(shown().size(), 1u) << "one notice for the folder";
     EXPECT_EQ(shown()[0].icon, platform::MessageIcon::Information);
+
+    // A toolbar takes files as the text does.
+    QToolBar* bar = application.window().findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(path("a.txt"))});
+    QDragEnterEvent enterBar(QPoint(5, 5), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &enterBar);
+    EXPECT_TRUE(enterBar.isAccepted());
+    QDropEvent dropOnBar(QPointF(5, 5), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &dropOnBar);
+    EXPECT_EQ(document.state().FullPath, path("a.txt"));
 }
 
 class LinkFollowTest : public RunLinksTest {

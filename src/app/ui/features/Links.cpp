@@ -1,10 +1,16 @@
 #include "app/ui/features/Links.h"
 
 #include "app/ui/FeatureContext.h"
+#include "app/ui/MainWindow.h"
 #include "documents/Document.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -14,6 +20,17 @@ namespace {
 
 constexpr int kCursorQuery = 0x0020;  // the edit window asks for the cursor over a link
 constexpr int kRightButton = 2;
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data && data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    }
+    return paths;
+}
 
 int heldModifiers()
 {
@@ -120,6 +137,40 @@ void Links::KeyUp(int& KeyCode, int& Shift)
             timers->yield();
     }
     opener_.openInNewWindow(linkText_);
+}
+
+void Links::firstActivation()
+{
+    for (QToolBar* bar : context_.window.findChildren<QToolBar*>()) {
+        bar->setAcceptDrops(true);
+        bar->installEventFilter(this);
+    }
+}
+
+bool Links::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (localFiles(drag->mimeData()).isEmpty())
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = localFiles(drop->mimeData());
+        if (paths.isEmpty())
+            break;
+        drop->acceptProposedAction();
+        opener_.openDropped(paths);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Links::DropFile(const QStringList& paths)

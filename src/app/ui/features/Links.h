@@ -2,7 +2,7 @@
 // double-click on it followed (a file opens here, or in a new window when Shift alone was held,
 // once Shift is let go; a web or mail address, or any link with Ctrl alone, goes to the
 // desktop's program, silently when that fails), and files dropped on the editor opened (the
-// first here, each further one in a new window). Installed by the application; the editor's
+// first here, each further one in a new window; on a toolbar too). Installed by the application; the editor's
 // events drive it, every opening goes through documents/FileOpener.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "documents/FileOpener.h"
 #include "editor/EditorOwner.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -17,7 +18,7 @@ namespace tessaron::app {
 
 struct FeatureContext;
 
-class Links final : public Feature, public editor::EditorEvents {
+class Links final : public QObject, public Feature, public editor::EditorEvents {
 public:
     explicit Links(FeatureContext& context);
     ~Links() override;
@@ -27,6 +28,9 @@ public:
     // Follows the link under the mouse with the modifiers held (editor::ShiftMask bits).
     void followLink(int modifiers);
 
+    // Feature: the toolbars, all made by now, take dropped files.
+    void firstActivation() override;
+
     // editor::EditorEvents
     void LinkOver(int iType, int64_t lMin, int64_t lMax) override;
     void MouseMove(int Button, int Shift, int X, int Y) override;
@@ -34,6 +38,9 @@ public:
     void MouseUp(int Button, int Shift, int X, int Y) override;
     void KeyUp(int& KeyCode, int& Shift) override;
     void DropFile(const QStringList& paths) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setHover(bool state, int64_t start, int64_t end);
