@@ -7,7 +7,7 @@ TESSARON_PACKAGES=(
   libicu-dev libhunspell-dev hunspell-ru hunspell-en-us
   libxkbcommon-dev xkb-data libxcb1-dev libx11-xcb-dev
   xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth openbox
-  xdg-utils shared-mime-info fonts-dejavu-core locales python3
+  xdg-utils shared-mime-info file fonts-dejavu-core locales python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xclip
   qt6-translations-l10n

@@ -295,7 +295,7 @@ void Document::ToggleMode()
 
 // ---- the web view's preview copy -----------------------------------------------------------
 
-bool Document::showPreviewCopy()
+Result<QString> Document::WriteTempCopy()
 {
     const QString existing = PreviewCopies().copyOf(state_.FullPath);
     const QString target = existing.isEmpty() ? QDir(state_.Folder).filePath(QStringLiteral("~tmp~") + state_.FileName) : existing;
@@ -314,10 +314,18 @@ bool Document::showPreviewCopy()
     view_.setStatusText({});
     if (!written) {
         settings::ShowError(settings::WithSystemReason(messages::msg3Item11SaveFailed(copy), written.message));
-        return false;
+        return Result<QString>::failure(written.message);
     }
+    return Result<QString>::success(copy);
+}
+
+bool Document::showPreviewCopy()
+{
+    const Result<QString> copy = WriteTempCopy();
+    if (!copy)
+        return false;
     state_.TempPreview = true;
-    web_->navigate(copy + state_.Anchor);
+    web_->navigate(copy.value + state_.Anchor);
     web_->show(true);
     state_.BrowserShown = true;
     return true;

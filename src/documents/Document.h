@@ -105,6 +105,11 @@ public:
     // current encoding).
     TextFileFormat fileFormat() const;
 
+    // Writes the text to its "~tmp~" copy beside the file (the same copy again while the
+    // document lasts); a failure is told and returned. The web view's preview and the run
+    // commands pass the copy instead of the file while the text is new or changed.
+    Result<QString> WriteTempCopy();
+
     // ---- the selection's files ----
     SelectionFiles& selectionFiles() { return selection_; }
 

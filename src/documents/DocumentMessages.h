@@ -96,6 +96,9 @@ inline QString undefinedBytes(const QString& path, qint64 count)
 inline QString mixedLineEnds(const QString& path) { return FormatMessage(detail::own(u"DocMixedLineEnds"), path); }
 inline QString savePartlyLoaded(const QString& path) { return FormatMessage(detail::own(u"DocSavePartlyLoaded"), path); }
 inline QString isFolder(const QString& path) { return FormatMessage(detail::own(u"DocIsFolder"), path); }
+inline QString notRegularFile(const QString& path) { return FormatMessage(detail::own(u"DocNotRegularFile"), path); }
+inline QString programNotRun(const QString& path) { return FormatMessage(detail::own(u"DocProgramNotRun"), path); }
+inline QString foldersSkipped(const QString& names) { return FormatMessage(detail::own(u"DocFoldersSkipped"), names); }
 inline QString textRefused() { return detail::own(u"DocTextRefused"); }
 inline QString binaryFile() { return detail::own(u"DocBinary"); }
 inline QString saveBinary(const QString& path) { return FormatMessage(detail::own(u"DocSaveBinary"), path); }

@@ -3,6 +3,7 @@
 #include "documents/Document.h"
 
 #include "documents/DocumentMessages.h"
+#include "documents/FileOpener.h"
 #include "documents/StoredHistory.h"
 #include "documents/TempCopies.h"
 #include "encoding/EncodingEngine.h"
@@ -20,6 +21,12 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
         return false;  // a load or a mode switch is running
     QString folder;
     const Result<DocumentName> resolved = ResolveDocumentName(name, QDir::currentPath(), &folder);
+    if (resolved && IsSpecialFile(resolved.value.FullPath)) {
+        // A pipe, a device or a socket: a load would wait on it forever or read without end.
+        settings::ShowWarning(messages::notRegularFile(resolved.value.FullPath));
+        lastOpenFailure_ = OpenFailure::Unreadable;
+        return false;
+    }
     if (!resolved && !quiet)
         settings::ShowWarning(folder.isEmpty() ? messages::msg6Item1NotFound(name) : messages::isFolder(folder));
     lastOpenFailure_ = resolved ? OpenFailure::None : OpenFailure::Missing;

@@ -15,6 +15,8 @@
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
+#include "app/ui/features/Links.h"
+#include "app/ui/features/RunCommands.h"
 #include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WindowCommands.h"
 #include "app/ui/features/WrapCommand.h"
@@ -75,6 +77,9 @@ void DesktopApplication::installFeatures()
             settings::ReportSettingsWrite(settings::Settings().mainPath(), profiles.switcher().StoreLastGroup());
         });
     }
+    // Running the document and the selected line; links in the text and dropped files.
+    install<RunCommands>();
+    install<Links>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

@@ -2,12 +2,12 @@
 // character formats and colours, and the rich document for RTF.
 #include "editor/ui/HSRichEdit.h"
 
+#include "editor/LinkDetection.h"
 #include "editor/ui/HSRichEditInternal.h"
 #include "platform/Platform.h"
 
 #include <QPageLayout>
 #include <QPrinter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -78,9 +78,6 @@ void HSRichEdit::detectAllLinks()
 
 void HSRichEdit::detectLinks(int64_t fromLine, int64_t toLine)
 {
-    static const QRegularExpression url(
-        QStringLiteral(R"((?:(?:https?|ftp|file|mailto|news|nntp|telnet|gopher|wais|prospero):(?://)?|www\.)[^\s<>"'{}|\\^`\[\]]+)"),
-        QRegularExpression::CaseInsensitiveOption);
     const long startByte = sci(SCI_POSITIONFROMLINE, uintptr_t(std::max<int64_t>(0, fromLine)));
     const long endByte = sci(SCI_GETLINEENDPOSITION, uintptr_t(std::max<int64_t>(fromLine, toLine)));
     if (endByte < startByte)
@@ -89,17 +86,11 @@ void HSRichEdit::detectLinks(int64_t fromLine, int64_t toLine)
     sci(SCI_INDICATORCLEARRANGE, uintptr_t(startByte), endByte - startByte);
     const QByteArray bytes = bytesInRange(startByte, endByte);
     const QString text = QString::fromUtf8(bytes);
-    auto it = url.globalMatch(text);
     int64_t unitPos = 0, bytePos = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString link = m.captured(0);
-        while (!link.isEmpty() && QStringLiteral(".,;:!?)").contains(link.back()))
-            link.chop(1);
-        const int64_t s = m.capturedStart(0);
-        bytePos += text.mid(unitPos, s - unitPos).toUtf8().size();
-        unitPos = s;
-        const int64_t len = link.toUtf8().size();
+    for (const LinkSpan& link : FindLinks(text)) {
+        bytePos += QStringView(text).mid(unitPos, link.start - unitPos).toUtf8().size();
+        unitPos = link.start;
+        const int64_t len = QStringView(text).mid(link.start, link.length).toUtf8().size();
         sci(SCI_INDICATORFILLRANGE, uintptr_t(startByte + bytePos), intptr_t(len));
     }
 }

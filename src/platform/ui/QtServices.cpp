@@ -5,14 +5,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QFileInfo>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
-#include <QUrl>
+#include <QTimer>
 
 namespace tessaron::platform {
 
@@ -211,12 +210,44 @@ Status QtLauncher::startDetached(const QString& program, const QStringList& argu
 
 Status QtLauncher::openWithAssociated(const QString& pathOrUrl)
 {
-    QUrl url = QUrl::fromUserInput(pathOrUrl, QString(), QUrl::AssumeLocalFile);
-    if (QFileInfo(pathOrUrl).isAbsolute())
-        url = QUrl::fromLocalFile(pathOrUrl);
-    if (!QDesktopServices::openUrl(url))
-        return Status::failure(QStringLiteral("No program opens '%1'").arg(pathOrUrl));
-    return Status::success();
+    // "xdg-open" without a shell. Its statuses that mean nothing was opened: 2 the file does
+    // not exist, 3 no program is associated with it (or a tool it needs is missing). Without a
+    // desktop session it runs the chosen program in the foreground and ends with that
+    // program's status, which is not ours to judge; still running after a while means it
+    // started. Meanwhile the window is painted but takes no input.
+    constexpr int kStartedAfterMs = 5000;
+    auto* process = new QProcess;  // lives until it ends, even past the window
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(QStringLiteral("xdg-open"), QStringList{pathOrUrl});
+    if (!process->waitForStarted(kStartedAfterMs)) {
+        const QString why = process->errorString();
+        delete process;
+        return Status::failure(why);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QEventLoop wait;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+        timer.start(kStartedAfterMs);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return Status::success();
+    }
+    const int exitCode = process->exitCode();
+    const bool failed = process->exitStatus() == QProcess::NormalExit && (exitCode == 2 || exitCode == 3);
+    // Its last line says why (the lines before name the programs it tried).
+    const QStringList lines = QString::fromLocal8Bit(process->readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    process->deleteLater();
+    if (!failed)
+        return Status::success();
+    QString why = lines.isEmpty() ? QString() : lines.back().trimmed();
+    if (why.isEmpty())
+        why = exitCode == 2 ? QStringLiteral("The file does not exist.") : QStringLiteral("No program is associated with the file.");
+    return Status::failure(QStringLiteral("%1 (%2)").arg(why).arg(exitCode));
 }
 
 void installRealServices()

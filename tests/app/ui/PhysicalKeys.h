@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QChar>
 #include <QKeyEvent>
+#include <QWidget>
 #include <QString>
 #include <QWidget>
 #include <xkbcommon/xkbcommon.h>
@@ -40,6 +41,20 @@ public:
     PhysicalKeys& operator=(const PhysicalKeys&) = delete;
 
     bool ready() const { return us_ && ru_; }
+
+    // The key pressed and released on `target` the way the application delivers it: the
+    // shortcut check first, then the press when nothing took the key; the events it caused run.
+    void send(QWidget* target, int vk, int shift, const char* layout) const
+    {
+        QKeyEvent override = press(vk, shift, layout, QEvent::ShortcutOverride);
+        override.ignore();
+        QApplication::sendEvent(target, &override);
+        QKeyEvent down = press(vk, shift, layout);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up = press(vk, shift, layout, QEvent::KeyRelease);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
+    }
 
     // The key event of the key with virtual-key code `vk` (letters, digits and punctuation by
     // the US key that types them; function and navigation keys by name) pressed with `shift`

@@ -294,9 +294,9 @@ TEST_F(TextCommandsTest, LineToolKeys)
     open(original, 1, 2);
     key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     EXPECT_EQ(show(text()), show(QStringLiteral("o\te two \r\rthree\rb")));
-    key(Qt::Key_F8, Qt::NoModifier);
+    key(Qt::Key_F12, Qt::AltModifier);
     ASSERT_EQ(window.keys.size(), 1u) << "the key went round twice";
-    EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::F8), 0));
+    EXPECT_EQ(window.keys[0], std::make_pair(int(platform::vk::F12), int(editor::AltKey)));
     // Selecting paragraph by paragraph works in view mode too.
     open(QStringLiteral("ab\ncd\nef"), 4, 4);
     edit.SetReadOnly(true);
