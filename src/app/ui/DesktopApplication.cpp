@@ -15,6 +15,7 @@
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Toolbars.h"
+#include "app/ui/features/WebView.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
@@ -55,6 +56,8 @@ void DesktopApplication::installFeatures()
     install<MultiReplace>();
     install<History>();
     install<Bookmarks>();
+    // The web view: web documents in the browser in place of the editor.
+    install<WebView>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
@@ -150,6 +153,8 @@ int DesktopApplication::exec(int argc, char** argv, const QStringList& arguments
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The browser, when a web document comes, shares the window's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     QApplication::setApplicationVersion(QStringLiteral(TESSARON_VERSION));
