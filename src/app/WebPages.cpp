@@ -65,7 +65,9 @@ QByteArray PicturePageText(const QString& picturePath, bool fitWidth, bool fitHe
 {
     const QString source = QString::fromLatin1(QUrl::fromLocalFile(picturePath).toEncoded(QUrl::FullyEncoded));
     QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") +
-                   picturePath.toHtmlEscaped() + QStringLiteral("</title></head><body><img src=\"") +
+                   picturePath.toHtmlEscaped() +
+                   // A height in per cent needs a page as high as the window.
+                   QStringLiteral("</title><style>html,body{margin:0;height:100%}img{display:block}</style></head><body><img src=\"") +
                    source.toHtmlEscaped() + QLatin1Char('"');
     if (fitWidth)
         page += QStringLiteral(" width=\"100%\"");

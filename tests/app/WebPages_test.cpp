@@ -52,7 +52,7 @@ TEST(PicturePage, FittingAddsTheSizes)
     const QByteArray none = PicturePageText(QStringLiteral("/p.png"), false, false);
     const QByteArray width = PicturePageText(QStringLiteral("/p.png"), true, false);
     const QByteArray both = PicturePageText(QStringLiteral("/p.png"), true, true);
-    EXPECT_FALSE(none.contains("width") || none.contains("height"));
+    EXPECT_TRUE(none.contains("<img src=\"file:///p.png\">"));
     EXPECT_TRUE(width.contains("<img src=\"file:///p.png\" width=\"100%\">"));
     EXPECT_TRUE(both.contains(" width=\"100%\" height=\"100%\">"));
 }

@@ -13,6 +13,8 @@ INI="$TESSARON_HOME/Tessaron.ini"
 shot() { command -v import >/dev/null && import -window "$WIN" "$OUT/web-$1.png"; }
 export TMPDIR="$WORK/tmp"
 mkdir -p "$TMPDIR"
+# The window's native window is made again when the browser first comes into it: find it anew.
+refind() { WIN=$(wait_window "$PID") || fail "the window went away"; xdotool windowfocus --sync "$WIN"; }
 stored() { grep -a "^$1=" "$INI" | tail -1 | cut -d= -f2 | tr -d '\r'; }
 
 mkdir -p "$WORK/сайт"
@@ -32,6 +34,7 @@ HTML
 start_window /list "$WORK/сайт/стр.html"
 wait_caption "[Заглавие страницы]" || fail "the page's title is not in the caption: '$(window_caption)'"
 sleep 1
+refind
 shot page
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 # The link fills the lower part of the page.
@@ -45,6 +48,7 @@ close_window
 start_window /list "$WORK/сайт/картинка 1.png"
 wait_caption "картинка 1.png" || fail "the picture's caption: '$(window_caption)'"
 sleep 1
+refind
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 xdotool mousemove --window "$WIN" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
 sleep 0.3

@@ -11,7 +11,9 @@
 #include "documents/Document.h"
 #include "settings/SettingsStore.h"
 
+#include "app/ui/PhysicalKeys.h"
 #include "app/ui/StartedApplication.h"
+#include "platform/LatinKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -136,6 +138,24 @@ TEST_F(WebViewTest, PictureShownThroughItsPageAndFittedFromTheMenu)
     ASSERT_TRUE(trigger(u"mnu_SetupIEPictersHeight"));
     EXPECT_FALSE(item(u"mnu_SetupIEPictersHeight").checked);
     EXPECT_EQ(settings::ReadIniValue(QStringLiteral("Setup"), QStringLiteral("IEtoHeight")), QStringLiteral("$"));
+
+    // Key 2 in the view with the Russian layout active: the same command, once a press.
+    platform::resetLatinLayout();
+    tessaron::testing::PhysicalKeys keys;
+    ASSERT_TRUE(keys.ready());
+    ASSERT_TRUE(waitFor([&] { return web().view()->focusProxy() != nullptr; }));
+    tessaron::testing::runEvents(100);  // the view's part that takes the keys is watched once it is there
+    QWidget* proxy = web().view()->focusProxy();
+    QKeyEvent two = keys.press('2', 0, "ru");
+    QApplication::sendEvent(proxy, &two);
+    EXPECT_TRUE(item(u"mnu_SetupIEPictersHeight").checked);
+    QKeyEvent repeated(QEvent::KeyPress, two.key(), two.modifiers(), two.nativeScanCode(), two.nativeVirtualKey(),
+                       two.nativeModifiers(), two.text(), true);
+    QApplication::sendEvent(proxy, &repeated);
+    EXPECT_TRUE(item(u"mnu_SetupIEPictersHeight").checked);  // autorepeat runs nothing
+    QKeyEvent one = keys.press('1', 0, "ru");
+    QApplication::sendEvent(proxy, &one);
+    EXPECT_EQ(settings::ReadIniValue(QStringLiteral("Setup"), QStringLiteral("IEtoWidth")), QStringLiteral("$;jpg;png"));
 
     // A text document after it: the fitting menu goes away with the picture.
     writeFile(path("b.txt"), "b\n");

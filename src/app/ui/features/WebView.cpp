@@ -6,6 +6,7 @@
 #include "app/WebNavigation.h"
 #include "app/ui/FeatureContext.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/MenuKeys.h"
 #include "documents/Document.h"
 #include "documents/DocumentModes.h"
 #include "editor/ui/HSRichEdit.h"
@@ -219,6 +220,7 @@ void WebView::ensureView()
     page_ = new WebPage(profile_, *this);
     view_ = new QWebEngineView();
     view_->setPage(page_);
+    view_->installEventFilter(this);  // its focus proxy comes later: watched when it does
     connect(page_, &QWebEnginePage::titleChanged, this, [this] { context_.document.refreshCaption(); });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         watchFocusProxy();
@@ -401,12 +403,25 @@ void WebView::carryOut(int action, const QString& address)
 
 bool WebView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == view_ && event->type() == QEvent::ChildAdded)
+        QTimer::singleShot(0, this, [this] { watchFocusProxy(); });
     if (watched == watchedProxy_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        // By the physical key, as the menus' keys: the same with any layout active.
+        const KeyChord chord = keyChordOf(*key);
+        if (chord.shift != 0)
+            return QObject::eventFilter(watched, event);
+        if (chord.keyCode == platform::vk::Escape) {
             // One close a press; the Escape that closed a message box only clears the mark.
             if (!key->isAutoRepeat() && !settings::consumeSwallowedEscape())
                 context_.window.closeSoon();
+            return true;
+        }
+        const documents::DocumentState& state = context_.document.state();
+        if ((chord.keyCode == '1' || chord.keyCode == '2') && state.BrowserShown && state.WebPicture) {
+            if (!key->isAutoRepeat())
+                context_.commands.trigger(context_.commands.find(chord.keyCode == '1' ? u"mnu_SetupIEPictersWidth"
+                                                                                       : u"mnu_SetupIEPictersHeight"));
             return true;
         }
     }
