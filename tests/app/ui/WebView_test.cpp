@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStackedWidget>
 #include <QWebEnginePage>
@@ -162,6 +164,25 @@ TEST_F(WebViewTest, PictureShownThroughItsPageAndFittedFromTheMenu)
     ASSERT_TRUE(document.OpenDocument(path("b.txt"), -1));
     EXPECT_FALSE(item(u"mnu_SetupIEPicters").visible);
     EXPECT_FALSE(viewShown());
+}
+
+// A message is shown through our page: its subject as the title, its picture under a name of
+// ours in the private folder, never under the name the message gives it.
+TEST_F(WebViewTest, MessageShownThroughItsPreviewPage)
+{
+    writeFile(path("письмо.eml"), "Subject: =?utf-8?B?0J/RgNC40LLQtdGC?=\r\n"
+                                    "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                    "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nтекст\r\n"
+                                    "--b\r\nContent-Type: image/png; name=\"../evil.png\"\r\n"
+                                    "Content-Transfer-Encoding: base64\r\n\r\niVBORw0K\r\n--b--\r\n");
+    ASSERT_TRUE(tessaron::testing::startApplication(application, {path("письмо.eml")}));
+    ASSERT_TRUE(waitFor([&] { return web().view() && web().view()->title() == QStringLiteral("Привет"); }))
+        << (web().view() ? web().view()->title().toStdString() : std::string("no view"));
+    EXPECT_TRUE(viewShown());
+    EXPECT_TRUE(application.window().windowTitle().contains(QStringLiteral("[Привет]")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil.png"))));
+    const QString folder = QFileInfo(web().view()->url().toLocalFile()).absolutePath();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("zr*.png")}, QDir::Files).size(), 1);
 }
 
 }  // namespace
