@@ -99,7 +99,7 @@ void Document::RefreshText()
 QString Document::CaptionName() const
 {
     return documents::CaptionName(state_, messages::msg0Item2New(), messages::msg0Item1Changed(),
-                                  messages::partlyLoaded());
+                                  messages::partlyLoaded(), web_ && state_.BrowserShown ? web_->pageTitle() : QString());
 }
 
 void Document::refreshCaption()
@@ -251,6 +251,8 @@ bool Document::ReopenWithRow(int row)
 void Document::SetMode(bool edit)
 {
     const bool wasReady = state_.Ready;
+    const bool browserWasShown = state_.BrowserShown;
+    bool reloaded = false;
     state_.Ready = false;
     state_.EditMode = edit;
     viewForBinary_ = false;  // the mode is the user's again
@@ -262,7 +264,7 @@ void Document::SetMode(bool edit)
             state_.BrowserShown = false;
             if (!state_.TextLoaded) {
                 state_.Ready = true;
-                OpenDocument(state_.FullPath + state_.Anchor, -1, true);
+                reloaded = OpenDocument(state_.FullPath + state_.Anchor, -1, true);
                 state_.Ready = false;
                 state_.EditMode = true;
             }
@@ -284,6 +286,11 @@ void Document::SetMode(bool edit)
     state_.Ready = wasReady;
     SetLCaption();
     refreshCaption();
+    if (startupComplete_ && !reloaded && browserWasShown != state_.BrowserShown) {
+        // The same document in the other view: what follows the kind of view (the toolbars) follows.
+        for (DocumentEvents* events : subscribers_)
+            events->textLoaded();
+    }
 }
 
 void Document::ToggleMode()

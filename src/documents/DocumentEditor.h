@@ -119,6 +119,8 @@ public:
     virtual bool available() = 0;
     virtual void navigate(const QString& pathWithAnchor) = 0;
     virtual void show(bool shown) = 0;
+    // The title of the page shown (for the caption); empty when there is none.
+    virtual QString pageTitle() { return {}; }
 };
 
 }  // namespace tessaron::documents

@@ -102,7 +102,7 @@ bool Document::OpenDocument(const QString& name, int encodingRow, bool quiet)
     view_.setEditModeChecked(state_.EditMode);
     ResetChange();
     editor_.EmptyUndoBuffer();
-    if (state_.TextLoaded) {
+    if (state_.TextLoaded || state_.BrowserShown) {
         for (DocumentEvents* events : subscribers_)
             events->textLoaded();
     }

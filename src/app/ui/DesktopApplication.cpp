@@ -19,6 +19,7 @@
 #include "app/ui/features/RunCommands.h"
 #include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WindowCommands.h"
+#include "app/ui/features/WebView.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
 #include "editor/ui/HSRichEdit.h"
@@ -80,6 +81,8 @@ void DesktopApplication::installFeatures()
     // Running the document and the selected line; links in the text and dropped files.
     install<RunCommands>();
     install<Links>();
+    // The web view: web documents in the browser in place of the editor.
+    install<WebView>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
@@ -175,6 +178,8 @@ int DesktopApplication::exec(int argc, char** argv, const QStringList& arguments
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The browser, when a web document comes, shares the window's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaron"));
     QApplication::setApplicationVersion(QStringLiteral(TESSARON_VERSION));

@@ -247,9 +247,12 @@ void History::textLoaded()
 {
     documents::Document& document = context_.document;
     const QString text = document.historyEntry();
-    if (walking_ || text.isEmpty() || !document.state().TextLoaded)
+    const bool textShown = document.state().TextLoaded && !document.state().BrowserShown;
+    if (walking_ || text.isEmpty() || !(textShown || document.state().BrowserShown))
         return;
     if (text == history_.lastAdded()) {
+        if (!textShown)
+            return;  // a page shown again: the browser keeps its own place
         // The same file read again (reopened, or in another encoding): where it was left.
         const HistoryEntry* entry = history_.current();
         if (openLastPos_.restore && entry && entry->hasPosition())
@@ -258,7 +261,7 @@ void History::textLoaded()
     }
     history_.Fill_FileLasted(text);
     refreshMenu();
-    if (openLastPos_.restore)
+    if (openLastPos_.restore && textShown)
         restoreStoredPosition();
 }
 
