@@ -90,20 +90,6 @@ public:
         return e.text();
     }
 
-    // The key pressed and released on `target` the way the application delivers it: the
-    // shortcut check first, then the press when nothing took the key.
-    void send(QWidget* target, int vk, int shift, const char* layout) const
-    {
-        QKeyEvent override = press(vk, shift, layout, QEvent::ShortcutOverride);
-        override.ignore();
-        QApplication::sendEvent(target, &override);
-        QKeyEvent down = press(vk, shift, layout);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up = press(vk, shift, layout, QEvent::KeyRelease);
-        QApplication::sendEvent(target, &up);
-        QApplication::processEvents();
-    }
-
 private:
     xkb_keymap* compile(const char* layout)
     {
