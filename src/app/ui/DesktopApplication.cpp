@@ -14,6 +14,8 @@
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
 #include "app/ui/features/TextCommands.h"
+#include "app/ui/features/ClipboardCommands.h"
+#include "app/ui/features/PrintCommands.h"
 #include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WrapCommand.h"
 #include "documents/ui/DocumentEditorAdapter.h"
@@ -55,6 +57,9 @@ void DesktopApplication::installFeatures()
     install<MultiReplace>();
     install<History>();
     install<Bookmarks>();
+    // Printing and the clipboard.
+    install<PrintCommands>();
+    install<ClipboardCommands>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

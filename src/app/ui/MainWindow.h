@@ -61,6 +61,7 @@ public:
     void setEditorReadOnly(bool readOnly) override;
     void refreshCaption() override;
     void closeSoon() override;
+    void setExitStatus(int status) override { exitStatus_ = status; }
     void exitNow(int status) override;
 
     // DocumentView
@@ -99,6 +100,7 @@ private:
     bool exiting_ = false;
     bool activationDone_ = false;
     bool closePending_ = false;
+    int exitStatus_ = 0;
 };
 
 }  // namespace tessaron::app
