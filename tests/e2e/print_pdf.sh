@@ -14,13 +14,14 @@ with open(sys.argv[1], 'w', encoding='utf-8') as f:
     for i in range(1, 181):
         f.write(f"Строка {i}: съешь же ещё этих мягких французских булок, да выпей чаю\n")
 PY
-printf '[Print]\nMargins=40 15 20 15\n' > "$TESSARON_HOME/Tessaron.ini"
+# The shipped settings (UTF-8 detected) with the margins: left 40, right 15, top 20, bottom 15 mm.
+{ cat "$SRC/data/Tessaron.ini"; printf '\n[Print]\nMargins=40 15 20 15\n'; } > "$TESSARON_HOME/Tessaron.ini"
 
 # answer_box RC_VAR: the error box of the program (titled "Tessaron") is answered with Return.
 answer_box() {
   local box=""
   for _ in $(seq 1 100); do
-    box=$(xdotool search --name '^Tessaron$' 2>/dev/null | head -1)
+    box=$(xdotool search --onlyvisible --name '^Tessaron$' 2>/dev/null | head -1)
     [ -n "$box" ] && break
     sleep 0.1
   done
@@ -78,14 +79,14 @@ start_window --edit "$WORK/long.txt"
 xdotool key --window "$WIN" ctrl+p
 dialog=""
 for _ in $(seq 1 100); do
-  dialog=$(xdotool search --onlyvisible --pid "$PID" --name '.' 2>/dev/null | grep -v "^$WIN\$" | head -1)
+  dialog=$(xdotool search --onlyvisible --name '^Печать$' 2>/dev/null | head -1)
   [ -n "$dialog" ] && break
   sleep 0.1
 done
 [ -n "$dialog" ] || fail "Ctrl+P showed no print dialog"
 sleep 0.5
 import -window root "$BIN/print-dialog.png" 2>/dev/null
-xdotool windowfocus --sync "$dialog" 2>/dev/null; xdotool key Return
+xdotool key --window "$dialog" Return
 for _ in $(seq 1 100); do [ -s "$pdf" ] && break; sleep 0.1; done
 [ -s "$pdf" ] || fail "the print dialog's Print wrote no PDF"
 unset TESSARON_PRINT_TO_PDF

@@ -163,7 +163,10 @@ int DesktopApplication::exec(int argc, char** argv, const QStringList& arguments
     settings::installQtFocusKeeper();
     DesktopApplication application;
     application.start(arguments);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The toolkit ends the loop with 0 when the last window closes, whatever status the close
+    // was meant to end the process with (the print switch's failure).
+    return status != 0 ? status : application.window().exitStatus();
 }
 
 }  // namespace tessaron::app

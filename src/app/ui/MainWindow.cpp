@@ -253,7 +253,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (!application_ || application_->closeRequested()) {
         event->accept();
         exiting_ = true;
-        QTimer::singleShot(0, qApp, [status = exitStatus_] { QCoreApplication::exit(status); });
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         return;
     }
     event->ignore();

@@ -62,6 +62,7 @@ public:
     void refreshCaption() override;
     void closeSoon() override;
     void setExitStatus(int status) override { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
     void exitNow(int status) override;
 
     // DocumentView
