@@ -19,15 +19,12 @@ sleep 1
 : > "$WORK/a.txt"
 start_window --edit "$WORK/a.txt"
 xdotool key --window "$WIN" ctrl+shift+c
-box=""
-for _ in $(seq 1 100); do
-  box=$(xdotool search --onlyvisible --name '^Tessaron$' 2>/dev/null | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+box=$(wait_message_box "$PID")
 [ -n "$box" ] || fail "no notice when auto-paste was switched on"
 sleep 0.3
-xdotool windowactivate --sync "$box" 2>/dev/null; xdotool key Return
+"$BIN/tessaron-wmctl" activate "$box"
+sleep 0.3
+xdotool key Return
 sleep 0.5
 
 clockwin=$(xdotool search --sync --onlyvisible --classname '^xedit$' | head -1)

@@ -17,18 +17,16 @@ PY
 # The shipped settings (UTF-8 detected) with the margins: left 40, right 15, top 20, bottom 15 mm.
 { cat "$SRC/data/Tessaron.ini"; printf '\n[Print]\nMargins=40 15 20 15\n'; } > "$TESSARON_HOME/Tessaron.ini"
 
-# answer_box RC_VAR: the error box of the program (titled "Tessaron") is answered with Return.
+# answer_box PID: the error box of that process is answered with Return.
 answer_box() {
-  local box=""
-  for _ in $(seq 1 100); do
-    box=$(xdotool search --onlyvisible --name '^Tessaron$' 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  local box
+  box=$(wait_message_box "$1")
   [ -n "$box" ] || return 1
   sleep 0.3
   import -window root "$BIN/print-error-box.png" 2>/dev/null
-  xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key Return
+  "$BIN/tessaron-wmctl" activate "$box"
+  sleep 0.3
+  xdotool key Return
 }
 
 # 1. "/p" prints without a dialog and closes with status 0.
@@ -61,14 +59,14 @@ wait_exit "$pid" 30; rc=$?
 # 3. A printer that cannot write: reported, status non-zero.
 TESSARON_PRINT_TO_PDF="$WORK/no such folder/out.pdf" "$BIN/tessaron" /p "$WORK/long.txt" &
 pid=$!
-answer_box || { kill "$pid"; fail "no box about the failed job"; }
+answer_box "$pid" || { kill "$pid"; fail "no box about the failed job"; }
 wait_exit "$pid" 30; rc=$?
 [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "failed job: status $rc"
 
 # 4. No printer at all (no print server here): reported, status non-zero.
 env -u TESSARON_PRINT_TO_PDF "$BIN/tessaron" --print "$WORK/long.txt" &
 pid=$!
-answer_box || { kill "$pid"; fail "no box about the missing printer"; }
+answer_box "$pid" || { kill "$pid"; fail "no box about the missing printer"; }
 wait_exit "$pid" 30; rc=$?
 [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "missing printer: status $rc"
 
