@@ -34,12 +34,9 @@ PrintCommands::PrintCommands(FeatureContext& context)
 {
     CommandRegistry& r = context_.commands;
     r.setHandler(u"mnu_print", [this](int) { print(); });
-    r.setHandler(u"mnu_printConfigM", [this](int index) {
-        if (index == 0)
-            context_.editor.PrintSetup();
-        else if (index == 1)
-            pageSetup();
-    });
+    // The print preview (element 2) belongs to the web view.
+    r.setElementHandler(u"mnu_printConfigM", 0, [this](int) { context_.editor.PrintSetup(); });
+    r.setElementHandler(u"mnu_printConfigM", 1, [this](int) { pageSetup(); });
 }
 
 void PrintCommands::applySettings()
