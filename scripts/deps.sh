@@ -9,7 +9,7 @@ TESSARON_PACKAGES=(
   xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth openbox
   xdg-utils shared-mime-info file fonts-dejavu-core locales python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xclip
+  xclip poppler-utils openbox
   qt6-translations-l10n
 )
 

@@ -162,20 +162,10 @@ void Lifecycle::FirstActivation()
 
     applySettings();
 
-    // Printing does not exist yet: say so and end with a failure status rather than close as
-    // if the work were done. The report of "/rpt" is made by the file manager once the new text
-    // is shown.
-    if (request_.kind == RequestKind::PrintFile) {
-        settings::ShowError(settings::FormatMessage(settings::GetFixedCaption(u"PrintNotAvailable"), request_.path));
-        closing_ = true;
-        window_.exitNow(1);
-        return;
-    }
-
     if (request_.kind == RequestKind::Invalid)
         settings::ShowError(settings::GetMessage(u"Msg_3", 4));
 
-    OpenInitialDocument();
+    const bool opened = OpenInitialDocument();
     if (closing_)
         return;
 
@@ -183,13 +173,30 @@ void Lifecycle::FirstActivation()
     for (Feature* feature : features_)
         feature->firstActivation();
 
-    switch (request_.kind) {
-    case RequestKind::PasteText:
-    case RequestKind::PasteHtml:
-        document_.pasteClipboard(request_.kind == RequestKind::PasteHtml);
-        break;
-    default:
-        break;
+    if (request_.kind == RequestKind::PrintFile) {
+        // Print without a dialog, then close; a file that did not open (the document has said
+        // why), a missing printer or a failed job ends the process with a failure status.
+        int status = opened ? 0 : 1;
+        if (opened) {
+            const Status printed = document_.print();
+            if (!printed) {
+                settings::ShowError(printed.message);
+                status = 1;
+            }
+        }
+        if (services.timers)
+            services.timers->yield();
+        window_.setExitStatus(status);
+        window_.closeSoon();
+    }
+    if (request_.kind == RequestKind::PasteText || request_.kind == RequestKind::PasteHtml) {
+        // "Вставка HTML-кода" on for the HTML switch and off for the other, then the ordinary
+        // paste command into the new text.
+        const int htmlOption = commands_.find(u"mnu_PasteAuto", 1);
+        const MenuItem* option = commands_.item(htmlOption);
+        if (option && option->checked != (request_.kind == RequestKind::PasteHtml))
+            commands_.trigger(htmlOption);
+        commands_.trigger(commands_.find(u"mnu_Paste"));
     }
 
     startupComplete_ = true;
@@ -199,7 +206,7 @@ void Lifecycle::FirstActivation()
     ApplyMenuLanguage(commands_);
 }
 
-void Lifecycle::OpenInitialDocument()
+bool Lifecycle::OpenInitialDocument()
 {
     const bool hasFile = request_.kind == RequestKind::OpenFile || request_.kind == RequestKind::OpenEdit
                          || request_.kind == RequestKind::OpenView || request_.kind == RequestKind::PrintFile;
@@ -211,14 +218,14 @@ void Lifecycle::OpenInitialDocument()
             document_.newDocument(extension, true);
             lastExtRead_ = document_.extension();
             lastDirRead_ = document_.folder();
-            return;
+            return false;
         }
         lastExtRead_ = settings::ReadIniValue(kSetup, QStringLiteral("LastExt"));
         lastDirRead_ = settings::ReadIniValue(kSetup, QStringLiteral("LastDir"));
         if (!lastDirRead_.isEmpty() && QFileInfo(lastDirRead_).isDir())
             QDir::setCurrent(lastDirRead_);
         document_.newDocument(lastExtRead_, true);
-        return;
+        return false;
     }
 
     bool edit;
@@ -247,6 +254,7 @@ void Lifecycle::OpenInitialDocument()
     }
     lastExtRead_ = document_.extension();
     lastDirRead_ = document_.folder();
+    return outcome == OpenOutcome::Opened;
 }
 
 bool Lifecycle::CanClose()

@@ -30,6 +30,8 @@ public:
     virtual void refreshCaption() = 0;
     // Closes the window about 100 ms from now (the print switch's close timer).
     virtual void closeSoon() = 0;
+    // The status the process ends with once the window has closed (0 unless set).
+    virtual void setExitStatus(int status) { (void)status; }
     // Ends the process at once with `status`, without the close sequence.
     virtual void exitNow(int status) = 0;
 };
@@ -79,7 +81,8 @@ public:
 
 private:
     void applySettings();
-    void OpenInitialDocument();
+    // Opens the file of the command line or a new document; true when the file opened.
+    bool OpenInitialDocument();
     void closeSteps(bool reloading);
 
     WindowHost& window_;

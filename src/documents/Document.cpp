@@ -7,6 +7,7 @@
 #include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
+#include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -343,13 +344,12 @@ void Document::deleteTemporaryCopies()
     PreviewCopies().deleteAll();
 }
 
-void Document::pasteClipboard(bool html)
+Status Document::print()
 {
-    (void)html;
-    auto* clipboard = platform::services().clipboard;
-    if (!clipboard)
-        return;
-    editor_.ReplaceSelection(clipboard->text(), false, false);
+    if (state_.BrowserShown)
+        return Status::failure(settings::FormatMessage(settings::GetFixedCaption(u"PrintWebNotAvailable"),
+                                                       state_.FullPath));
+    return editor_.PrintWithoutDialog(CaptionName());
 }
 
 }  // namespace tessaron::documents

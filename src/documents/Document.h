@@ -130,9 +130,8 @@ public:
     DiscardAnswer confirmDiscard() override;
     bool save() override { return SaveCommand(); }
     void deleteTemporaryCopies() override;
-    void print() override {}
+    Status print() override;
     void makeReport() override {}
-    void pasteClipboard(bool html) override;
 
 private:
     // Why the last OpenDocument failed.

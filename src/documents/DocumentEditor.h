@@ -64,6 +64,13 @@ public:
     // A plain text becoming RTF: every character takes the automatic text colour and no
     // background of its own, and the editor's background turns white.
     virtual void ResetColoursForRtf() {}
+    // Prints the text on the shared printer without a dialog (the print switch of the command
+    // line); the failure says why, ready to show. An empty text prints nothing and succeeds.
+    virtual Status PrintWithoutDialog(const QString& title)
+    {
+        (void)title;
+        return Status::failure(QString());
+    }
 };
 
 class DocumentView {

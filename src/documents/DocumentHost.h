@@ -2,6 +2,8 @@
 // Implemented by the document; called by the life cycle (app/Lifecycle).
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 namespace tessaron::documents {
@@ -32,9 +34,9 @@ public:
     virtual bool save() = 0;
     // Deletes the temporary preview copies made while the program ran.
     virtual void deleteTemporaryCopies() = 0;
-    virtual void print() = 0;
+    // Prints the document without a dialog; the failure says why, ready to show.
+    virtual Status print() = 0;
     virtual void makeReport() = 0;
-    virtual void pasteClipboard(bool html) = 0;
 };
 
 }  // namespace tessaron::documents

@@ -77,11 +77,14 @@ public:
     virtual QString text() = 0;
     virtual void setText(const QString& text) = 0;
     virtual bool hasText() = 0;
-    // The HTML fragment ("HTML Format" / text/html); empty when there is none.
-    virtual QString html() = 0;
+    // The bytes offered as `mimeType` ("text/html" with its CF_HTML header and byte-order
+    // mark, if any; "text/rtf"), as they are; empty when there are none.
+    virtual QByteArray data(const QString& mimeType) = 0;
     virtual void setHtml(const QString& html, const QString& plainText) = 0;
-    // Grows by one with every change of the clipboard's content.
+    // Grows with every change of the clipboard's content (by this program or another).
     virtual quint64 sequenceNumber() = 0;
+    // Whether the content was put there by this program.
+    virtual bool ownsContent() = 0;
 };
 
 // ---- Starting programs -------------------------------------------------------------------

@@ -87,15 +87,39 @@ private:
 class ScriptedClipboard final : public Clipboard {
 public:
     QString plain;
-    QString htmlFragment;
+    std::map<QString, QByteArray> offered;  // MIME type → bytes
     quint64 sequence = 0;
+    bool ours = false;
 
     QString text() override { return plain; }
-    void setText(const QString& t) override { plain = t; htmlFragment.clear(); ++sequence; }
+    void setText(const QString& t) override
+    {
+        plain = t;
+        offered.clear();
+        ++sequence;
+        ours = true;
+    }
     bool hasText() override { return !plain.isEmpty(); }
-    QString html() override { return htmlFragment; }
-    void setHtml(const QString& h, const QString& t) override { htmlFragment = h; plain = t; ++sequence; }
+    QByteArray data(const QString& mimeType) override
+    {
+        const auto it = offered.find(mimeType);
+        return it == offered.end() ? QByteArray() : it->second;
+    }
+    void setHtml(const QString& h, const QString& t) override
+    {
+        setText(t);
+        offered[QStringLiteral("text/html")] = h.toUtf8();
+    }
     quint64 sequenceNumber() override { return sequence; }
+    bool ownsContent() override { return ours; }
+    // Another program copies: plain text and, when given, other formats.
+    void copyFromOtherProgram(const QString& t, const std::map<QString, QByteArray>& formats = {})
+    {
+        plain = t;
+        offered = formats;
+        ++sequence;
+        ours = false;
+    }
 };
 
 class ScriptedLauncher final : public Launcher {

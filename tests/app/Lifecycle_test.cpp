@@ -37,6 +37,8 @@ struct RecordingWindow : WindowHost {
     void refreshCaption() override {}
     void closeSoon() override { ++closeSoonCalls; }
     void exitNow(int status) override { exitStatus = status; }
+    int statusAfterClose = 0;
+    void setExitStatus(int status) override { statusAfterClose = status; }
 };
 
 struct RecordingDocument : DocumentHost {
@@ -50,7 +52,8 @@ struct RecordingDocument : DocumentHost {
     bool isReady = true;
     DiscardAnswer answer = DiscardAnswer::No;
     bool saveWorks = true;
-    int saves = 0, prints = 0, reports = 0, pastes = 0, reapplied = 0, tempsDeleted = 0;
+    int saves = 0, prints = 0, reports = 0, reapplied = 0, tempsDeleted = 0;
+    Status printOutcome;
 
     OpenOutcome openDocument(const QString& path, bool edit) override
     {
@@ -78,9 +81,12 @@ struct RecordingDocument : DocumentHost {
     DiscardAnswer confirmDiscard() override { return answer; }
     bool save() override { ++saves; return saveWorks; }
     void deleteTemporaryCopies() override { ++tempsDeleted; }
-    void print() override { ++prints; }
+    Status print() override
+    {
+        ++prints;
+        return printOutcome;
+    }
     void makeReport() override { ++reports; }
-    void pasteClipboard(bool) override { ++pastes; }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -192,56 +198,91 @@ TEST_F(LifecycleTest, InvalidSwitchShowsTheMessageAndGoesOnWithANewDocument)
     EXPECT_TRUE(document.newEdit);
 }
 
-TEST_F(LifecycleTest, ActionSwitches)
+TEST_F(LifecycleTest, ReportSwitchOpensANewText)
 {
-    // Printing does not exist yet: a message, no document work, a failure status.
-    struct Unavailable {
+    // The report of the file list is made in a new text (by the file manager, once it is shown):
+    // no message, no failure status.
+    RecordingDocument doc;
+    RecordingWindow w;
+    Lifecycle life(w, doc, commands);
+    start(life, {QStringLiteral("/rpt")});
+    EXPECT_EQ(doc.newExtension, QStringLiteral("txt"));
+    EXPECT_EQ(doc.newDocuments, 1);
+    EXPECT_NE(w.exitStatus, 1);
+    EXPECT_TRUE(platform.dialogs.shown.empty());
+}
+
+TEST_F(LifecycleTest, PrintSwitchPrintsThenClosesWithTheJobsStatus)
+{
+    struct Case {
+        const char* name;
         QStringList args;
-        const char* says;
-    } unavailable[] = {
-        {{QStringLiteral("/p"), QStringLiteral("a.txt")}, "a.txt"},
-        {{QStringLiteral("/p"), QStringLiteral("gone.txt")}, "gone.txt"},
-        {{QStringLiteral("--print"), QStringLiteral("a.txt")}, "a.txt"},
+        OpenOutcome outcome;
+        Status printed;
+        int prints;
+        int status;
+        const char* says;  // the error box's text, nullptr for none
+    } cases[] = {
+        {"printed", {"/p", "a.txt"}, OpenOutcome::Opened, Status::success(), 1, 0, nullptr},
+        {"GNU spelling", {"--print", "a.txt"}, OpenOutcome::Opened, Status::success(), 1, 0, nullptr},
+        {"no printer", {"/p", "a.txt"}, OpenOutcome::Opened, Status::failure(QStringLiteral("Принтер не найден")), 1, 1,
+         "Принтер не найден"},
+        {"file missing: nothing printed", {"/p", "gone.txt"}, OpenOutcome::NotFound, Status::success(), 0, 1, nullptr},
     };
-    for (const auto& c : unavailable) {
+    for (const auto& c : cases) {
         RecordingDocument doc;
+        doc.outcome = c.outcome;
+        doc.printOutcome = c.printed;
         RecordingWindow w;
         platform.dialogs.shown.clear();
         Lifecycle life(w, doc, commands);
         start(life, c.args);
-        const std::string name = c.args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(w.exitStatus, 1) << name;
-        EXPECT_EQ(w.closeSoonCalls, 0) << name;
-        EXPECT_EQ(doc.prints + doc.reports, 0) << name;
-        EXPECT_TRUE(doc.opened.isEmpty()) << name;
-        ASSERT_EQ(platform.dialogs.shown.size(), 1u) << name;
-        EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error) << name;
-        EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QString::fromUtf8(c.says)))
-            << name << ": " << platform.dialogs.shown[0].text.toStdString();
+        EXPECT_EQ(doc.prints, c.prints) << c.name;
+        EXPECT_EQ(w.closeSoonCalls, 1) << c.name << ": the window closes, printed or not";
+        EXPECT_EQ(w.exitStatus, -1) << c.name << ": the close sequence runs";
+        EXPECT_EQ(w.statusAfterClose, c.status) << c.name;
+        if (c.says) {
+            ASSERT_EQ(platform.dialogs.shown.size(), 1u) << c.name;
+            EXPECT_EQ(platform.dialogs.shown[0].icon, platform::MessageIcon::Error) << c.name;
+            EXPECT_TRUE(platform.dialogs.shown[0].text.contains(QString::fromUtf8(c.says))) << c.name;
+        } else {
+            EXPECT_TRUE(platform.dialogs.shown.empty()) << c.name;
+        }
     }
+}
+
+TEST_F(LifecycleTest, PasteSwitchesSetTheHtmlOptionAndPasteIntoANewText)
+{
     struct Case {
         const char* arg;
-        int RecordingDocument::*counter;
-    } cases[] = {{"/c", &RecordingDocument::pastes}, {"/cHTML", &RecordingDocument::pastes}};
+        bool optionCheckedBefore;
+        bool optionAfter;
+    } cases[] = {
+        {"/c", false, false},
+        {"/c", true, false},
+        {"/cHTML", false, true},
+        {"/cHTML", true, true},
+    };
     for (const auto& c : cases) {
+        CommandRegistry registry;
+        const int option = registry.find(u"mnu_PasteAuto", 1);
+        int pastes = 0;
+        bool htmlWhenPasted = false;
+        registry.setChecked(option, c.optionCheckedBefore);
+        registry.setHandler(u"mnu_PasteAuto", [&](int index) {
+            if (index == 1)
+                registry.setChecked(option, !registry.item(option)->checked);
+        });
+        registry.setHandler(u"mnu_Paste", [&](int) {
+            ++pastes;
+            htmlWhenPasted = registry.item(option)->checked;
+        });
         RecordingDocument doc;
-        Lifecycle life(window, doc, commands);
+        Lifecycle life(window, doc, registry);
         start(life, {QString::fromUtf8(c.arg)});
-        EXPECT_EQ(doc.*c.counter, 1) << c.arg;
+        EXPECT_EQ(pastes, 1) << c.arg;
+        EXPECT_EQ(htmlWhenPasted, c.optionAfter) << c.arg << " checked before " << c.optionCheckedBefore;
         EXPECT_EQ(doc.newExtension, QStringLiteral("txt")) << c.arg;
-    }
-    // The report of the file list is made in a new text (by the file manager, once it is shown):
-    // no message, no failure status.
-    {
-        RecordingDocument doc;
-        RecordingWindow w;
-        platform.dialogs.shown.clear();
-        Lifecycle life(w, doc, commands);
-        start(life, {QStringLiteral("/rpt")});
-        EXPECT_EQ(doc.newExtension, QStringLiteral("txt"));
-        EXPECT_EQ(doc.newDocuments, 1);
-        EXPECT_NE(w.exitStatus, 1);
-        EXPECT_TRUE(platform.dialogs.shown.empty());
     }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Command-line behaviour of the real binary: --help and --version print and exit without a
 # display; a file that cannot be opened (unreadable, a line over the limit, a folder) leaves the
-# window with an empty document after its message; /p and /rpt, not available yet, say so and
-# end with status 1.
+# window with an empty document after its message; /rpt, not available yet, says so and ends
+# with status 1, and so does /p when there is no printer (no print server here).
 set -u
 . "$(dirname "$0")/lib.inc"
 
@@ -11,34 +11,22 @@ echo "$out" | grep -q -- '--edit' || fail "--help text: $out"
 out=$(DISPLAY= "$BIN/tessaron" --version) || fail "--version failed"
 echo "$out" | grep -q '^tessaron ' || fail "--version text: $out"
 
-# wait_box PID → the id of that process's message box (caption "Tessaron") once it shows; empty
-# when the process ended or none came
-wait_box() {
-  local box=""
-  for _ in $(seq 1 200); do
-    box=$("$BIN/tessaron-wmctl" find --class Tessaron --caption Tessaron --pid "$1" 2>/dev/null | head -n 1)
-    [ -n "$box" ] && break
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "$box"
-}
-
-# Printing and the report do not exist yet: a message, then a failure status, nothing written.
+# The report does not exist yet, and there is no printer: a message, then a failure status.
 printf 'text\n' > "$WORK/print.txt"
-for args in "/p $WORK/print.txt" "/rpt"; do
+for args in "/rpt" "/p $WORK/print.txt"; do
   # shellcheck disable=SC2086
   "$BIN/tessaron" $args &
   pid=$!
-  box=$(wait_box "$pid")
+  box=$(wait_message_box "$pid")
   [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message for $args"; }
   "$BIN/tessaron-wmctl" activate "$box"
   sleep 0.3
   xdotool key Return
   wait_exit "$pid" 20; rc=$?
   [ "$rc" -eq 1 ] || fail "exit status $rc for $args"
+  [ "$args" = "/rpt" ] && grep -q '^LastDir=' "$TESSARON_HOME/Tessaron.ini" 2>/dev/null \
+    && fail "the close sequence ran after /rpt"
 done
-grep -q '^LastDir=' "$TESSARON_HOME/Tessaron.ini" 2>/dev/null && fail "the close sequence ran after /p or /rpt"
 rm -f "$TESSARON_HOME/Tessaron.ini"
 
 # A file given on the command line that cannot be opened (unreadable, a line over the limit, a
@@ -61,7 +49,7 @@ cp "$BIN/tessaron" "$WORK/tessaron" && chmod 755 "$WORK/tessaron"
 for name in locked.txt long.txt folder.txt; do
   "${runner[@]}" "$WORK/tessaron" "$WORK/$name" &
   pid=$!
-  box=$(wait_box "$pid")
+  box=$(wait_message_box "$pid")
   [ -n "$box" ] || { kill -9 "$pid" 2>/dev/null; fail "no message box for $name"; }
   if [ "$name" = folder.txt ] && command -v import >/dev/null; then
     import -window "$box" "$BIN/../command-line-folder.png" 2>/dev/null || true

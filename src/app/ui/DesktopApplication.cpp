@@ -17,6 +17,8 @@
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Links.h"
 #include "app/ui/features/RunCommands.h"
+#include "app/ui/features/ClipboardCommands.h"
+#include "app/ui/features/PrintCommands.h"
 #include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WindowCommands.h"
 #include "app/ui/features/WebView.h"
@@ -83,6 +85,9 @@ void DesktopApplication::installFeatures()
     install<Links>();
     // The web view: web documents in the browser in place of the editor.
     install<WebView>();
+    // Printing and the clipboard.
+    install<PrintCommands>();
+    install<ClipboardCommands>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
@@ -188,7 +193,10 @@ int DesktopApplication::exec(int argc, char** argv, const QStringList& arguments
     settings::installQtFocusKeeper();
     DesktopApplication application;
     application.start(arguments);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The toolkit ends the loop with 0 when the last window closes, whatever status the close
+    // was meant to end the process with (the print switch's failure).
+    return status != 0 ? status : application.window().exitStatus();
 }
 
 }  // namespace tessaron::app

@@ -66,6 +66,8 @@ public:
     void setEditorReadOnly(bool readOnly) override;
     void refreshCaption() override;
     void closeSoon() override;
+    void setExitStatus(int status) override { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
     void exitNow(int status) override;
 
     // DocumentView
@@ -105,6 +107,7 @@ private:
     bool activationDone_ = false;
     bool closePending_ = false;
     std::function<void(double)> placer_;
+    int exitStatus_ = 0;
 };
 
 }  // namespace tessaron::app

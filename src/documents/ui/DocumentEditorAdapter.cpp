@@ -95,4 +95,16 @@ void DocumentEditorAdapter::ResetColoursForRtf()
     e_.SetBackColor(0xFFFFFF);
 }
 
+Status DocumentEditorAdapter::PrintWithoutDialog(const QString& title)
+{
+    const editor::HSRichEdit::PrintResult result = e_.PrintDoc(false, title);
+    switch (result.kind) {
+    case editor::HSRichEdit::PrintResult::Printed:
+    case editor::HSRichEdit::PrintResult::NothingToPrint:
+        return Status::success();
+    default:
+        return Status::failure(editor::HSRichEdit::PrintResultMessage(result));
+    }
+}
+
 }  // namespace tessaron::documents

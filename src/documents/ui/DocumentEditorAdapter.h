@@ -48,6 +48,7 @@ public:
     void Focus() override;
     int64_t MeasureTextLength() override;
     void ResetColoursForRtf() override;
+    Status PrintWithoutDialog(const QString& title) override;
 
 private:
     editor::HSRichEdit& e_;

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
+
 namespace tessaron::encoding {
 class EncodingEngine;
 }
@@ -214,10 +216,37 @@ public:
     int TopMargin() const { return margins_[1]; }
     int RightMargin() const { return margins_[2]; }
     int BottomMargin() const { return margins_[3]; }
-    void SetLeftMargin(int v) { margins_[0] = v; }
-    void SetTopMargin(int v) { margins_[1] = v; }
-    void SetRightMargin(int v) { margins_[2] = v; }
-    void SetBottomMargin(int v) { margins_[3] = v; }
+    void SetLeftMargin(int v) { SetPageMargins(v, margins_[1], margins_[2], margins_[3]); }
+    void SetTopMargin(int v) { SetPageMargins(margins_[0], v, margins_[2], margins_[3]); }
+    void SetRightMargin(int v) { SetPageMargins(margins_[0], margins_[1], v, margins_[3]); }
+    void SetBottomMargin(int v) { SetPageMargins(margins_[0], margins_[1], margins_[2], v); }
+    // The page margins (twips); setting them while the text wraps as on the printed page
+    // (ViewMode 2) wraps it again at once.
+    void SetPageMargins(int lLeftMargin, int lTopMargin, int lRightMargin, int lBottomMargin);
+    void GetPageMargins(int& lLeftMargin, int& lTopMargin, int& lRightMargin, int& lBottomMargin) const;
+
+    // ---- Printing (on the shared printer, platform/ui/Printing) ----
+    struct PrintResult {
+        enum Kind { Printed, Cancelled, NothingToPrint, Stopped, NoPrinter, Failed };
+        Kind kind = Printed;
+        int pages = 0;   // pages printed
+        QString reason;  // Failed: why, in the toolkit's words
+    };
+    // Called before each printed page (1-based, of `pages`); false stops the job.
+    using PrintStep = std::function<bool(int page, int pages)>;
+    // Prints the selection, or the whole text when nothing is selected, with the page margins;
+    // with bShow the print dialog comes first (its page range and choice of the selection are
+    // honoured). An empty text starts no job. The text, its colours, the modified state and the
+    // undo history stay as they were: plain text prints black on white, rich text in its colours.
+    PrintResult PrintDoc(bool bShow, const QString& sDocTitle, const PrintStep& step = {});
+    // Paginates [startByte, endByte) on the printer and prints the pages nStartPage..nEndPage
+    // (1-based; 0 and 0 for all).
+    PrintResult PrintDocDC(QPrinter& printer, const QString& sDocTitle, int nStartPage, int nEndPage,
+                           int64_t startByte, int64_t endByte, const PrintStep& step = {});
+    // The printer-setup dialog; true on OK.
+    bool PrintSetup();
+    // What the user is told of a print job's end (empty when it printed or was cancelled).
+    static QString PrintResultMessage(const PrintResult& result);
     // The marker column of the gutter: clicks left of its right edge (pixels) only move the caret.
     void SetMarkerColumn(bool shown, int rightEdgePixels);
     // Twips per pixel conversions of this screen.
@@ -343,6 +372,8 @@ private:
     void replaceRangeBytes(int64_t startByte, int64_t endByte, const QByteArray& utf8);
     void applyTextMode();
     void applyWrap();
+    // The paper of the shared printer (A4 when there is none), in inches.
+    QRectF printedPaperInches() const;
     void detectLinks(int64_t fromLine, int64_t toLine);
     void detectAllLinks();
     int64_t displayLineOfByte(int64_t byte) const;

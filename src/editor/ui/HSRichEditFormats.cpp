@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 
 #include <algorithm>
@@ -108,8 +109,7 @@ void HSRichEdit::applyWrap()
     int right = 4;
     if (viewMode_ == 2) {
         // Wrap where the printed page would: the paper width less the page margins.
-        QPrinter printer;
-        const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Inch);
+        const QRectF paper = printedPaperInches();
         const double widthTwips = paper.width() * 1440.0 - margins_[0] - margins_[2];
         if (widthTwips > 0) {
             const int widthPx = int(widthTwips * logicalDpiX() / 1440.0);

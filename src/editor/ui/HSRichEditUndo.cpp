@@ -33,9 +33,18 @@ void HSRichEdit::Cut()
 
 void HSRichEdit::Paste(int Opt)
 {
-    (void)Opt;  // plain text is the only clipboard format the editor takes
     auto* cb = platform::services().clipboard;
-    if (!cb || ReadOnly() || !cb->hasText())
+    if (!cb || ReadOnly())
+        return;
+    if (Opt == 0 && styledDocument_) {
+        // The richest format the control knows: rich text keeps its formatting.
+        const QByteArray rtf = cb->data(QStringLiteral("text/rtf"));
+        if (looksLikeRtf(rtf)) {
+            SetSelText(SF_RTF, QString::fromLatin1(rtf));
+            return;
+        }
+    }
+    if (!cb->hasText())
         return;
     replaceSelectionText(cb->text(), UID_PASTE);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/QtServices.h"
 
 #include "platform/RealServices.h"
+#include "platform/ui/Printing.h"
 #include "platform/x11/X11Services.h"
 
 #include <QApplication>
@@ -185,10 +186,15 @@ bool QtClipboard::hasText()
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-QString QtClipboard::html()
+QByteArray QtClipboard::data(const QString& mimeType)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasHtml() ? data->html() : QString();
+    return data && data->hasFormat(mimeType) ? data->data(mimeType) : QByteArray();
+}
+
+bool QtClipboard::ownsContent()
+{
+    return QGuiApplication::clipboard()->ownsClipboard();
 }
 
 void QtClipboard::setHtml(const QString& html, const QString& plainText)
@@ -263,6 +269,8 @@ void installRealServices()
     s.keys = keys;
     s.clipboard = clipboard;
     s.launcher = &launcher;
+    static QtPrinting printingService;
+    installPrinting(&printingService);
 }
 
 }  // namespace tessaron::platform

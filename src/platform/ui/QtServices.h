@@ -41,9 +41,10 @@ public:
     QString text() override;
     void setText(const QString& text) override;
     bool hasText() override;
-    QString html() override;
+    QByteArray data(const QString& mimeType) override;
     void setHtml(const QString& html, const QString& plainText) override;
     quint64 sequenceNumber() override { return sequence_; }
+    bool ownsContent() override;
 
 private:
     quint64 sequence_ = 0;

@@ -363,10 +363,10 @@ TEST_F(ToolbarsTest, ClickingButtonsRunsTheirCommands)
     click(bar.button(11));
     EXPECT_FALSE(bar.button(11)->isChecked());
 
-    // Save writes the file; the print button stays disabled (no printing yet).
+    // Save writes the file; the print button is enabled by the print command's handler.
     click(bar.button(2));
     EXPECT_EQ(readFile(path("a.txt")).toStdString(), "two three\n");
-    EXPECT_FALSE(bar.button(3)->isEnabled());
+    EXPECT_TRUE(bar.button(3)->isEnabled());
 }
 
 // Shift-click and the arrow of "Сохранить" run "Сохранить как ..." (its dialog asks for the name).

@@ -22,15 +22,6 @@ EditCommands::EditCommands(FeatureContext& context)
 {
     CommandRegistry& r = context_.commands;
     editor::HSRichEdit& e = context_.editor;
-    r.setHandler(u"mnu_Cut", [this, &e](int) {
-        if (editMode())
-            e.Cut();
-    });
-    r.setHandler(u"mnu_copy", [&e](int) { e.Copy(); });
-    r.setHandler(u"mnu_Paste", [this, &e](int) {
-        if (editMode())
-            e.Paste();
-    });
     r.setHandler(u"mnu_SelectAll", [&e](int) { e.SelectAll(); });
     context_.editorEvents.subscribe(static_cast<editor::EditorEvents*>(this));
     context_.editorEvents.subscribeOwner(static_cast<editor::EditorOwner*>(this));

@@ -1,5 +1,5 @@
-// The clipboard and selection items of "Правка" (cut, copy, paste, select all), the program's
-// paste command of the editor control (Shift+Insert) and the editor's key table (F2, Escape,
+// "Выделить все", the program's paste command of the editor control (Shift+Insert, run as
+// "Вставить" of the clipboard commands) and the editor's key table (F2, Escape,
 // Tab, F10, Ctrl+F12, ...), whose keys run the menu items by their names, with the editing keys
 // (auto-indent, smart Home and End, paragraph selection, the overwrite-mode question, scrolling
 // by a line) and the key-up handling. Installed by the application after every other feature:
