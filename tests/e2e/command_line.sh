@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Command-line behaviour of the real binary: --help and --version print and exit without a
 # display; a file that cannot be opened (unreadable, a line over the limit, a folder) leaves the
-# window with an empty document after its message; /rpt, not available yet, says so and ends
-# with status 1, and so does /p when there is no printer (no print server here).
+# window with an empty document after its message; /p says so and ends with status 1 when there
+# is no printer (no print server here).
 set -u
 . "$(dirname "$0")/lib.inc"
 
@@ -11,9 +11,9 @@ echo "$out" | grep -q -- '--edit' || fail "--help text: $out"
 out=$(DISPLAY= "$BIN/tessaron" --version) || fail "--version failed"
 echo "$out" | grep -q '^tessaron ' || fail "--version text: $out"
 
-# The report does not exist yet, and there is no printer: a message, then a failure status.
+# There is no printer: a message, then a failure status.
 printf 'text\n' > "$WORK/print.txt"
-for args in "/rpt" "/p $WORK/print.txt"; do
+for args in "/p $WORK/print.txt"; do
   # shellcheck disable=SC2086
   "$BIN/tessaron" $args &
   pid=$!
@@ -24,8 +24,6 @@ for args in "/rpt" "/p $WORK/print.txt"; do
   xdotool key Return
   wait_exit "$pid" 20; rc=$?
   [ "$rc" -eq 1 ] || fail "exit status $rc for $args"
-  [ "$args" = "/rpt" ] && grep -q '^LastDir=' "$TESSARON_HOME/Tessaron.ini" 2>/dev/null \
-    && fail "the close sequence ran after /rpt"
 done
 rm -f "$TESSARON_HOME/Tessaron.ini"
 
