@@ -32,19 +32,14 @@ namespace {
 
 constexpr int Shift = editor::ShiftKey, Alt = editor::AltKey;
 
-class FileManagerTest : public tessaron::testing::ComposedWindowTest {
+class FileManagerTest : public tessaron::testing::PhysicalKeysWindowTest {
 protected:
-    tessaron::testing::PhysicalKeys keys;
-
     void SetUp() override
     {
-        ComposedWindowTest::SetUp();
-        platform::resetLatinLayout();
-        ASSERT_TRUE(keys.ready());
+        PhysicalKeysWindowTest::SetUp();
         folder = path("docs");
         ASSERT_TRUE(QDir().mkpath(folder));
     }
-    void TearDown() override { platform::resetLatinLayout(); }
 
     app::FileManager& files() { return *application.application().feature<app::FileManager>(); }
     QString in(const QString& name) const { return folder + QLatin1Char('/') + name; }

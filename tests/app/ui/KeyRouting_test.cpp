@@ -36,23 +36,8 @@ namespace {
 
 constexpr int Shift = editor::ShiftKey, Ctrl = editor::CtrlKey;
 
-class KeyRoutingTest : public tessaron::testing::ComposedWindowTest {
+class KeyRoutingTest : public tessaron::testing::PhysicalKeysWindowTest {
 protected:
-    tessaron::testing::PhysicalKeys keys;
-
-    void SetUp() override
-    {
-        ComposedWindowTest::SetUp();
-        platform::resetLatinLayout();
-        ASSERT_TRUE(keys.ready());
-    }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        platform::resetLatinLayout();
-    }
-
     void press(QWidget* target, int key, int shift, const char* layout) { keys.send(target, key, shift, layout); }
     void startWith(const QByteArray& text)
     {

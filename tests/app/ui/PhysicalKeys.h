@@ -3,6 +3,7 @@
 // "ru", compiled from xkb-data). Used by the key tests of the composed window.
 #pragma once
 
+#include "app/ui/StartedApplication.h"
 #include "editor/EditorOwner.h"
 #include "platform/LatinKeys.h"
 #include "platform/Platform.h"
@@ -139,6 +140,26 @@ private:
     xkb_context* context_ = nullptr;
     xkb_keymap* us_ = nullptr;
     xkb_keymap* ru_ = nullptr;
+};
+
+// The composed window driven by physical keys: the Latin layout found afresh for each test, and a
+// pop-up menu a test left open closed at its end.
+class PhysicalKeysWindowTest : public ComposedWindowTest {
+protected:
+    PhysicalKeys keys;
+
+    void SetUp() override
+    {
+        ComposedWindowTest::SetUp();
+        platform::resetLatinLayout();
+        ASSERT_TRUE(keys.ready());
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        platform::resetLatinLayout();
+    }
 };
 
 }  // namespace tessaron::testing

@@ -33,22 +33,12 @@ namespace {
 
 constexpr int Shift = editor::ShiftKey, Ctrl = editor::CtrlKey, Alt = editor::AltKey;
 
-class RunLinksTest : public tessaron::testing::ComposedWindowTest {
+class RunLinksTest : public tessaron::testing::PhysicalKeysWindowTest {
 protected:
-    tessaron::testing::PhysicalKeys keys;
-
     void SetUp() override
     {
-        ComposedWindowTest::SetUp();
-        platform::resetLatinLayout();
-        ASSERT_TRUE(keys.ready());
+        PhysicalKeysWindowTest::SetUp();
         platform.folders.executable = QStringLiteral("/opt/t/tessaron");
-    }
-    void TearDown() override
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        platform::resetLatinLayout();
     }
     void press(QWidget* target, int key, int shift) { keys.send(target, key, shift, "ru"); }
     void startWith(const char* name, const QByteArray& text, const QByteArray& ini = "[Setup]\nScanCode=-1\n")
