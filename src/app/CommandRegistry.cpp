@@ -152,6 +152,15 @@ void CommandRegistry::setEnabled(int id, bool enabled)
     notify(MenuChange::Changed, found->second);
 }
 
+void CommandRegistry::setTooltip(int id, const QString& tooltip)
+{
+    auto found = items_.find(id);
+    if (found == items_.end() || found->second.tooltip == tooltip)
+        return;
+    found->second.tooltip = tooltip;
+    notify(MenuChange::Changed, found->second);
+}
+
 void CommandRegistry::setChecked(int id, bool checked)
 {
     auto found = items_.find(id);

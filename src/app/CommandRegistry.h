@@ -59,6 +59,7 @@ struct MenuItem {
     bool checkable = false;
     bool checked = false;
     bool runTime = false;
+    QString tooltip;  // a toolbar button's tooltip in place of the caption's, when not empty
     int languageSection = 0;  // N of the language file's section Menu_N
 
     // "mnu_New", or for an element of an item array "mnu_EdS_0": the key in Menu_N.
@@ -87,6 +88,7 @@ public:
     void setVisible(int id, bool visible);
     void setEnabled(int id, bool enabled);
     void setChecked(int id, bool checked);
+    void setTooltip(int id, const QString& tooltip);
 
     // One handler serves an item or a whole item array and receives the array index (-1 for
     // a plain item). An item can be chosen when it is enabled and has a handler. An item has

@@ -213,7 +213,9 @@ QString CommandToolbar::tooltipOf(const Command& command) const
     if (command.run)
         return command.tooltip;
     const MenuItem* item = registry_.item(registry_.find(command.item, command.index));
-    return item ? tooltipFromCaption(item->caption) : QString();
+    if (!item)
+        return QString();
+    return item->tooltip.isEmpty() ? tooltipFromCaption(item->caption) : item->tooltip;
 }
 
 bool CommandToolbar::enabledOf(const Command& command) const

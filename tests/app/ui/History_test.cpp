@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace tessaron;
@@ -145,6 +146,34 @@ TEST_F(HistoryTest, BackAndForwardBringBackPlaceAndEncoding)
         }
         EXPECT_GE(commands.arrayElements(u"mnu_FileLasted").size(), 3u) << c.name;
     }
+}
+
+// The toolbar's back and forward buttons name the file they lead to, and fall back to their
+// item's caption when there is nowhere to go.
+TEST_F(HistoryTest, BackAndForwardButtonsNameTheirFile)
+{
+    writeFile(path("Tessaron.ini"), "[Setup]\nScanCode=-1\n");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        writeText(name, 1251, 3);
+    ASSERT_TRUE(startApplication(application));
+    auto* back = application.window().findChild<QToolButton*>(QStringLiteral("StandardToolbarButton5"));
+    auto* forward = application.window().findChild<QToolButton*>(QStringLiteral("StandardToolbarButton6"));
+    ASSERT_TRUE(back && forward);
+    const QString forwardCaption = forward->toolTip();
+
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_TRUE(document.OpenDocument(path(name), -1)) << name;
+    QStringList entries = historyCaptions();
+    ASSERT_EQ(entries.size(), 3);
+    const QString b = entries[1], c = entries[2].mid(1, entries[2].size() - 2);  // c is checked
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Назад к :\n") + b);
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(forward->toolTip(), forwardCaption);
+
+    ASSERT_TRUE(walk(true));
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Назад к :\n") + entries[0]);
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_EQ(forward->toolTip(), QStringLiteral("Вперед к :\n") + c);
 }
 
 TEST_F(HistoryTest, MissingFilesAreAskedAboutAndKept)

@@ -322,8 +322,18 @@ void History::refreshMenu()
         r.setEnabled(id, true);
         r.setChecked(id, i == history_.CurrentHistoryIndex());
     }
-    r.setEnabled(r.find(u"mnu_FileLast"), history_.canGoBack());
-    r.setEnabled(r.find(u"mnu_FileNext"), history_.canGoForward());
+    // The toolbar's back and forward buttons name the file they lead to; disabled, they show
+    // their item's caption.
+    const int current = history_.CurrentHistoryIndex();
+    const int back = r.find(u"mnu_FileLast"), forward = r.find(u"mnu_FileNext");
+    r.setEnabled(back, history_.canGoBack());
+    r.setTooltip(back, history_.canGoBack()
+                           ? settings::GetMessage(u"Msg_0", 12) + QLatin1Char('\n') + history_.at(current - 1).text
+                           : QString());
+    r.setEnabled(forward, history_.canGoForward());
+    r.setTooltip(forward, history_.canGoForward()
+                              ? settings::GetMessage(u"Msg_0", 13) + QLatin1Char('\n') + history_.at(current + 1).text
+                              : QString());
 }
 
 QStringList History::historyPaths() const
