@@ -46,12 +46,13 @@ want=$( { printf '\xff\xfe'; printf "${text}ok" | iconv -f utf-8 -t utf-16le; } 
 got=$(od -An -tx1 < "$WORK/u.log")
 [ "$got" = "$want" ] || fail "u.log after save as and save: $(head -c 32 "$WORK/u.log" | od -An -tx1)"
 
-# The position fields: the line field is the last one at the right of the status line.
+# The position fields: the line field is the last field at the right of the status line, left of
+# the edit-mode button.
 printf '%s' "$(seq 1 40 | sed 's/^/строка /')" > "$WORK/lines.txt"
 start_window /edit "$WORK/lines.txt"
 xdotool key --window "$WIN" ctrl+Home
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
-field_x=$((WIDTH - 30)) field_y=$((HEIGHT - 11))
+field_x=$((WIDTH - 75)) field_y=$((HEIGHT - 11))
 xdotool mousemove --window "$WIN" "$field_x" "$field_y" click 1
 sleep 0.7
 shot goto-menu root
