@@ -25,6 +25,10 @@ class EncodingEngine;
 
 namespace tessaron::documents {
 
+// Starts this program again with `arguments` in `folder`, without a shell; a failure is told
+// (MsgP_1 item 4 with the system's reason) and gives false.
+bool StartProgramAgain(const QStringList& arguments, const QString& folder);
+
 class Document final : public DocumentHost {
 public:
     Document(DocumentEditor& editor, DocumentView& view, encoding::EncodingEngine& encodings);

@@ -242,18 +242,23 @@ bool Document::FileOpenShift(const QString& name, int encodingRow)
     return FileOpen(name, encodingRow);
 }
 
-bool Document::OpenNewFile(const QString& path)
+bool StartProgramAgain(const QStringList& arguments, const QString& folder)
 {
     auto& s = platform::services();
     const QString program = s.folders ? s.folders->executablePath() : QString();
-    const QStringList arguments{state_.EditMode ? QStringLiteral("/edit") : QStringLiteral("/list"), path};
-    const Status st = s.launcher ? s.launcher->startDetached(program, arguments, QDir::currentPath())
+    const Status st = s.launcher ? s.launcher->startDetached(program, arguments, folder)
                                  : Status::failure(QStringLiteral("No launcher."));
     if (!st) {
         settings::ShowError(settings::WithSystemReason(messages::msgP1Item4StartFailed(program), st.message));
         return false;
     }
     return true;
+}
+
+bool Document::OpenNewFile(const QString& path)
+{
+    return StartProgramAgain({state_.EditMode ? QStringLiteral("/edit") : QStringLiteral("/list"), path},
+                             QDir::currentPath());
 }
 
 OpenOutcome Document::openDocument(const QString& path, bool edit)

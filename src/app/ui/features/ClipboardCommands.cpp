@@ -207,13 +207,7 @@ void ClipboardCommands::toggleHtml()
 
 void ClipboardCommands::pasteIntoNewWindow()
 {
-    const platform::Services& s = platform::services();
-    if (!s.launcher || !s.folders)
-        return;
-    const QString program = s.folders->executablePath();
-    const Status started = s.launcher->startDetached(program, {html_ ? QStringLiteral("/cHTML") : QStringLiteral("/c")});
-    if (!started)
-        settings::ShowError(settings::FormatMessage(settings::GetMessage(u"MsgP_1", 4), program));
+    documents::StartProgramAgain({html_ ? QStringLiteral("/cHTML") : QStringLiteral("/c")}, QString());
 }
 
 void ClipboardCommands::pasteVeryLarge()

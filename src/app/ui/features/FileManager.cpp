@@ -677,13 +677,7 @@ void FileManager::MakeReportCommand()
     writeIndexFilter();
     if (prepareNewWindow_)
         prepareNewWindow_();
-    auto& s = platform::services();
-    const QString program = s.folders ? s.folders->executablePath() : QString();
-    const Status started = s.launcher ? s.launcher->startDetached(program, {QStringLiteral("/rpt")}, document.state().Folder)
-                                      : Status::failure(QStringLiteral("No launcher."));
-    if (!started)
-        settings::ShowError(settings::WithSystemReason(
-            settings::FormatMessage(settings::GetMessage(u"MsgP_1", 4), program), started.message));
+    documents::StartProgramAgain({QStringLiteral("/rpt")}, document.state().Folder);
 }
 
 void FileManager::MakeReport()

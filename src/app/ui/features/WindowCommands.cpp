@@ -7,7 +7,6 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MenuBuilder.h"
 #include "documents/Document.h"
-#include "documents/DocumentMessages.h"
 #include "editor/EditorEventHub.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
@@ -298,12 +297,7 @@ void WindowCommands::closeOthers()
 
 void WindowCommands::startNewWindow()
 {
-    auto& s = platform::services();
-    const QString program = s.folders ? s.folders->executablePath() : QString();
-    const Status started = s.launcher ? s.launcher->startDetached(program, {}, QDir::currentPath())
-                                      : Status::failure(QStringLiteral("No launcher."));
-    if (!started)
-        settings::ShowError(settings::WithSystemReason(documents::messages::msgP1Item4StartFailed(program), started.message));
+    documents::StartProgramAgain({}, QDir::currentPath());
 }
 
 void WindowCommands::openInNewWindow()
