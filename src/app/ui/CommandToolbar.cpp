@@ -103,10 +103,11 @@ ToolbarButton* CommandToolbar::addButton(int position, const QString& icon, Comm
     button->setIcon(toolbarIcon(icon));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    addWidget(button);
+    QAction* action = addWidget(button);
     Slot s;
     s.position = position;
     s.button = button;
+    s.action = action;
     s.command = std::move(command);
     slots_.push_back(std::move(s));
     connect(button, &QToolButton::clicked, this, [this, position] { clicked(position); });
@@ -116,9 +117,10 @@ ToolbarButton* CommandToolbar::addButton(int position, const QString& icon, Comm
 
 void CommandToolbar::addSeparatorAt(int position)
 {
-    addSeparator();
+    QAction* action = addSeparator();
     Slot s;
     s.position = position;
+    s.action = action;
     slots_.push_back(std::move(s));
 }
 
@@ -251,10 +253,24 @@ QString CommandToolbar::commandName(const Command& command) const
     return command.index < 0 ? command.item : QStringLiteral("%1(%2)").arg(command.item).arg(command.index);
 }
 
+void CommandToolbar::setPositionShown(int position, bool shown)
+{
+    if (Slot* s = slot(position); s && s->action)
+        s->action->setVisible(shown);
+}
+
+bool CommandToolbar::positionShown(int position) const
+{
+    const Slot* s = slot(position);
+    return s && s->action && s->action->isVisible();
+}
+
 QString CommandToolbar::describe() const
 {
     QString out;
     for (const Slot& s : slots_) {
+        if (s.action && !s.action->isVisible())
+            continue;
         QString line = QString::number(s.position).rightJustified(2) + QLatin1Char(' ');
         if (!s.button) {
             out += line + QStringLiteral("-\n");

@@ -62,6 +62,10 @@ public:
     // Points the button of a position at another command (a picture shown in the web view).
     void retarget(int position, const QString& icon, Command command);
     void addSeparatorAt(int position);
+    // Shows or hides the button or separator of a position (a hidden one takes no room and is
+    // left out of describe()).
+    void setPositionShown(int position, bool shown);
+    bool positionShown(int position) const;
 
     ToolbarButton* button(int position) const;
     // Updates every button's tooltip and state from its item (after a change of a state that
@@ -76,6 +80,7 @@ private:
     struct Slot {
         int position = -1;
         ToolbarButton* button = nullptr;  // nullptr for a separator
+        QAction* action = nullptr;        // the toolbar's action of the button or separator
         Command command;
         Command modifier;
         bool hasModifier = false;

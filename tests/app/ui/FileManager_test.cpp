@@ -5,7 +5,9 @@
 #include "app/CommandRegistry.h"
 #include "app/ui/DesktopApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/CommandToolbar.h"
 #include "app/ui/features/FileManager.h"
+#include "app/ui/features/Toolbars.h"
 #include "documents/Document.h"
 #include "editor/ui/HSRichEdit.h"
 #include "filelist/FilterState.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -112,6 +115,50 @@ TEST_F(FileManagerTest, SwitchedOnItsMenusShowAndTheKeysWalkTheFolder)
     press(platform::vk::Prior, Alt);
     EXPECT_EQ(shown(), in(QStringLiteral("Письмо.txt")));
     EXPECT_EQ(platform.dialogs.shown.back().text, QStringLiteral("Достигнуто начало списка!"));
+}
+
+TEST_F(FileManagerTest, TextToolbarWalkButtonsComeWithTheManagerAndNameTheirFiles)
+{
+    startIn("ListSort=0\n");
+    app::CommandToolbar& bar = *application.application().feature<app::Toolbars>()->standard();
+    constexpr int first = app::Toolbars::kFirstWalkPosition;
+    auto walkShown = [&] {
+        QList<bool> out;
+        for (int position = first - 1; position < first + 4; ++position)
+            out << bar.positionShown(position);
+        return out;
+    };
+    auto tips = [&] {
+        QStringList out;
+        for (int i = 0; i < 4; ++i)
+            out << bar.button(first + i)->toolTip();
+        return out;
+    };
+    EXPECT_EQ(walkShown(), QList<bool>(5, false));
+    EXPECT_FALSE(bar.describe().contains(QStringLiteral("mnu_OpenBtn")));
+
+    ASSERT_TRUE(trigger(u"mnu_IsQuickFiles"));
+    EXPECT_EQ(walkShown(), QList<bool>(5, true));
+    files().EnsureFileListFresh(true);
+    // On a.txt, the second of six: each button names the file it would open.
+    EXPECT_EQ(tips(), (QStringList{QStringLiteral("Открыть 1 из 6 :\nПисьмо.txt"), QStringLiteral("Открыть 1 из 6 :\nПисьмо.txt"),
+                                   QStringLiteral("Открыть 3 из 6 :\nb.txt"), QStringLiteral("Открыть 6 из 6 :\nx=1.txt")}));
+
+    bar.button(first + 2)->click();
+    EXPECT_EQ(shown(), in(QStringLiteral("b.txt")));
+    EXPECT_EQ(bar.button(first + 2)->toolTip(), QStringLiteral("Открыть 4 из 6 :\nc.txt"));
+    bar.button(first + 3)->click();
+    EXPECT_EQ(shown(), in(QStringLiteral("x=1.txt")));
+    EXPECT_EQ(bar.button(first + 2)->toolTip(), QStringLiteral("Достигнут конец списка!"));
+    bar.button(first + 1)->click();
+    EXPECT_EQ(shown(), in(QStringLiteral("R&D.txt")));
+    bar.button(first)->click();
+    EXPECT_EQ(shown(), in(QStringLiteral("Письмо.txt")));
+    EXPECT_EQ(bar.button(first + 1)->toolTip(), QStringLiteral("Достигнуто начало списка!"));
+
+    // Off again: the buttons and their separator go.
+    ASSERT_TRUE(trigger(u"mnu_IsQuickFiles"));
+    EXPECT_EQ(walkShown(), QList<bool>(5, false));
 }
 
 TEST_F(FileManagerTest, ByExtensionAndTheCurrentEntryBeyondTheMenu)

@@ -162,6 +162,9 @@ TEST_F(ToolbarsTest, ButtonsPerDocumentKindMatchTheGoldenFile)
 {
     start("[Setup]\n");
     QString all = QStringLiteral("[text document]\n") + describeKind();
+    ASSERT_TRUE(trigger(u"mnu_IsQuickFiles"));
+    all += QStringLiteral("[text document, file manager on]\n") + toolbars->standard()->describe();
+    ASSERT_TRUE(trigger(u"mnu_IsQuickFiles"));
     toolbars->showDocumentKind(DocumentKind::Web);
     QApplication::processEvents();
     all += QStringLiteral("[web document]\n") + describeKind();

@@ -375,10 +375,13 @@ void FileManager::refreshNavigation()
         tips[2] = current_ == n - 1 ? settings::GetMessage(u"Msg_6", 2) : tip(current_ + 2, current_ + 1);
         tips[3] = tip(n, n - 1);
     }
-    // The menu items keep their captions; the tips go to the toolbar through the status tip.
+    // The menu items keep their captions; the toolbar buttons show the tips.
+    const bool named = n > 0 && current_ >= 0 && current_ < n;
     for (int i = 0; i < 4; ++i) {
+        const int id = r.find(u"mnu_OpenBtn", i);
+        r.setTooltip(id, named ? tips[i] : QString());
         if (MenuBuilder* menus = context_.window.menus()) {
-            if (QAction* action = menus->action(r.find(u"mnu_OpenBtn", i)))
+            if (QAction* action = menus->action(id))
                 action->setToolTip(tips[i]);
         }
     }

@@ -136,8 +136,26 @@ void Toolbars::buildStandard(CommandToolbar& bar, bool web)
         bar.addButton(16, QStringLiteral("undo"), item("mnu_Undo"));
     }
     bar.addButton(17, QStringLiteral("redo"), item("mnu_Redo"));
-    if (!web)
+    if (!web) {
         bar.addButton(18, QStringLiteral("overwrite"), overwriteCommand());
+        // The file manager's walk, shown while the manager is on.
+        bar.addSeparatorAt(kFirstWalkPosition - 1);
+        bar.addButton(kFirstWalkPosition, QStringLiteral("first"), item("mnu_OpenBtn", 0));
+        bar.addButton(kFirstWalkPosition + 1, QStringLiteral("previous"), item("mnu_OpenBtn", 1));
+        bar.addButton(kFirstWalkPosition + 2, QStringLiteral("next"), item("mnu_OpenBtn", 2));
+        bar.addButton(kFirstWalkPosition + 3, QStringLiteral("last"), item("mnu_OpenBtn", 3));
+    }
+}
+
+void Toolbars::followFileManager()
+{
+    if (!standard_)
+        return;
+    const CommandRegistry& r = context_.commands;
+    const MenuItem* manager = r.item(r.find(u"mnu_IsQuickFiles"));
+    const bool on = manager && manager->checked;
+    for (int position = kFirstWalkPosition - 1; position < kFirstWalkPosition + 4; ++position)
+        standard_->setPositionShown(position, on);
 }
 
 CommandToolbar::Command Toolbars::overwriteCommand()
@@ -171,10 +189,15 @@ void Toolbars::buildStatus()
         followEditItem();
     });
     context_.commands.addObserver([this, guard = QPointer<Toolbars>(this)](MenuChange change, const MenuItem& menuItem) {
-        if (guard && change == MenuChange::Changed && menuItem.name == QLatin1String("mnu_Edit"))
+        if (!guard || change != MenuChange::Changed)
+            return;
+        if (menuItem.name == QLatin1String("mnu_Edit"))
             followEditItem();
+        else if (menuItem.name == QLatin1String("mnu_IsQuickFiles"))
+            followFileManager();
     });
     followEditItem();
+    followFileManager();
 }
 
 void Toolbars::followEditItem()

@@ -36,6 +36,10 @@ public:
     explicit Toolbars(FeatureContext& context);
     ~Toolbars() override;
 
+    // The first of the text toolbar's four walk buttons (first, previous, next, last), shown with
+    // the separator before them while the file manager is on.
+    static constexpr int kFirstWalkPosition = 20;
+
     CommandToolbar* standard() const { return standard_; }
     CommandToolbar* web() const { return web_; }
     QToolBar* find() const { return find_; }
@@ -82,6 +86,8 @@ private:
     // The edit-mode button of "Состояние" and its state from "Редактирование".
     void buildStatus();
     void followEditItem();
+    // The walk buttons follow "mnu_IsQuickFiles".
+    void followFileManager();
     void placeBands();
     // Writes the value when it differs from the stored one.
     void writeLayout(const QString& value);
