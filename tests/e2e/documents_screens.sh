@@ -12,6 +12,11 @@ for mode in list edit; do
   LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$BIN/tessaron" "/$mode" "$WORK/koi8.txt" &
   pid=$!
   win=$(wait_window "$pid") || fail "/$mode: window not found"
+  # The window may show its first caption before the file's name arrives: wait for it.
+  for _ in $(seq 1 80); do
+    "$BIN/tessaron-wmctl" list | grep -q "koi8.txt - Tessaron" && break
+    sleep 0.1
+  done
   "$BIN/tessaron-wmctl" list | grep -q "koi8.txt - Tessaron" || fail "/$mode: caption"
   sleep 2.5
   name=view; [ "$mode" = edit ] && name=edit
