@@ -198,6 +198,12 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
          QStringLiteral("ermes et en commencent de nouveaux. Par\nexemple, « ~mDaniel Burrows » fera\ncorrespondre "
                         "tous les paquets dont le nom du responsable contient\n« Daniel » et dont le nom contient\n"
                         "« Burrows », alors que\n« ~i~napt » fera correspondre tous les paquets\nin")},
+        // a docstring that draws the frame characters bare, junctions side by side ("┬┐", "┼┤"):
+        // two single-byte readings make short words of them
+        {"frame characters in a docstring",
+         QStringLiteral("    \"\"\"Characters of a frame:\n\n    ┌─┬┐ top\n    │ ││ head\n    ├─┼┤ head_row\n"
+                        "    │ ││ mid\n    ├─┼┤ row\n    └─┴┘ bottom\n    \"\"\"\n")},
+        {"a frame drawn bare", QStringLiteral("┌─┬┐\n│ ││\n├─┼┤\n│ ││\n├─┼┤\n└─┴┘\n")},
         {"vertical bars as arguments, Russian comment",
          QStringLiteral(" \"╛\"),\n        headerrow=DataRow(\"│\", \"│\", \"│\"),\n        datarow=DataRow(\"│\", "
                         "\"│\", \"│\"),\n        # Инвертировать порядок сортировки в активной панели\n        "
