@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,18 @@ const std::array<quint8, 65536>& charKinds()
         return k;
     }();
     return kinds;
+}
+
+// The characters QChar::isLetter takes for letters, looked up without a call.
+const std::bitset<65536>& letterChars()
+{
+    static const std::bitset<65536> letters = [] {
+        std::bitset<65536> b;
+        for (int c = 0; c < 65536; ++c)
+            b[size_t(c)] = QChar::isLetter(char16_t(c));
+        return b;
+    }();
+    return letters;
 }
 
 // Signs that stand inside words of real text.
@@ -235,6 +248,7 @@ PlausibilityScorer::PlausibilityScorer(std::vector<std::shared_ptr<const BigramM
     if (latinModel)
         latin_ = {latinModel, uniformBase(*latinModel)};
     charKinds();  // built once, before any concurrent use
+    letterChars();
 }
 
 PlausibilityScorer PlausibilityScorer::focusedOn(QStringView text) const
@@ -491,9 +505,9 @@ namespace {
 
 // Whether `c` continues a listing after `previous`: letters above ASCII, one or two code points
 // up. (Signs and box drawing have rules of their own.)
-inline bool continuesListing(char16_t previous, char16_t c)
+inline bool continuesListing(const std::bitset<65536>& letters, char16_t previous, char16_t c)
 {
-    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && QChar::isLetter(c) && QChar::isLetter(previous);
+    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && letters[c] && letters[previous];
 }
 
 }  // namespace
@@ -502,15 +516,16 @@ Plausibility PlausibilityScorer::score(QStringView text) const
 {
     const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype n = text.size();
+    const std::bitset<65536>& letters = letterChars();
     // A listing cut off by the edge of the text may be any part of a longer one: there three
     // characters are enough.
     auto edgeRun = [&](qsizetype from) {
-        return from >= 0 && from + kListingEdgeChars <= n && continuesListing(s[from], s[from + 1])
-            && continuesListing(s[from + 1], s[from + 2]);
+        return from >= 0 && from + kListingEdgeChars <= n && continuesListing(letters, s[from], s[from + 1])
+            && continuesListing(letters, s[from + 1], s[from + 2]);
     };
     bool found = edgeRun(0) || edgeRun(n - kListingEdgeChars);
     for (qsizetype i = 1, run = 1; i < n && !found; ++i) {
-        run = continuesListing(s[i - 1], s[i]) ? run + 1 : 1;
+        run = continuesListing(letters, s[i - 1], s[i]) ? run + 1 : 1;
         found = run >= kListingMinChars;
     }
     if (!found)
@@ -520,7 +535,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
     char16_t* r = reinterpret_cast<char16_t*>(rest.data());
     qsizetype run = 1;
     for (qsizetype j = 1; j <= n; ++j) {
-        if (j < n && continuesListing(s[j - 1], s[j])) {
+        if (j < n && continuesListing(letters, s[j - 1], s[j])) {
             ++run;
             continue;
         }

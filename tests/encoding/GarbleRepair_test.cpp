@@ -99,6 +99,13 @@ TEST(GarbleRepair, UndoesEachChainOneAndTwoLevelsDeep)
         EXPECT_EQ(result.text.toStdString(), dashed.toStdString()) << show(chain);
         EXPECT_EQ(show(result.chain), show(chain));
     }
+    // Two readings of the same pair in a short line: undone once, the text is letters as
+    // unreadable as before, among the worse single readings; the search must go on from there.
+    const QString shortLine = QStringLiteral("открывает папки и файлы или за");
+    for (const GarbleChain& chain : {GarbleChain{{20866, 1251}, {20866, 1251}}, GarbleChain{{1251, 20866}, {1251, 20866}}}) {
+        const GarbleRepairResult result = russianRepairer().repair(*garbleText(shortLine, chain));
+        EXPECT_EQ(result.text.toStdString(), shortLine.toStdString()) << show(chain);
+    }
 }
 
 // Windows reads a byte its code page leaves undefined as the C1 control of the same value and
