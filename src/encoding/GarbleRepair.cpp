@@ -569,27 +569,26 @@ std::vector<GarbleRepairer::Segment> GarbleRepairer::segments(QStringView text) 
     const qsizetype n = text.size();
     const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
     qsizetype start = 0;
+    // whether a stretch holds a character above ASCII, in a loop the compiler vectorizes
+    auto anyHigh = [s](qsizetype from, qsizetype to) {
+        char16_t any = 0;
+        for (qsizetype i = from; i < to; ++i)
+            any |= s[i];
+        return any >= 0x80;
+    };
     while (start < n) {
-        qsizetype end = start;
-        bool high = false;
-        while (end < n && s[end] != u'\n') {
-            high |= s[end] >= 0x80;
-            ++end;
-        }
-        end = end < n ? end + 1 : n;
+        const qsizetype newline = text.indexOf(u'\n', start);
+        qsizetype end = newline < 0 ? n : newline + 1;
         if (end - start > kSegmentChars) {
             qsizetype cut = start + kSegmentChars;
             while (cut < end && s[cut - 1] >= 0x80)
                 ++cut;
             end = cut;
-            high = false;
-            for (qsizetype i = start; i < end && !high; ++i)
-                high = s[i] >= 0x80;
         }
         Segment segment;
         segment.start = start;
         segment.length = end - start;
-        segment.high = high;
+        segment.high = anyHigh(start, end);
         out.push_back(segment);
         start = end;
     }

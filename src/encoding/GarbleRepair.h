@@ -63,8 +63,9 @@ struct GarbleRepairTuning {
     int minRunBytes = 64;
     // The chain search looks at this many characters of the least plausible lines.
     int sampleChars = 1200;
-    // How many single readings the search extends by a second one.
-    int beam = 6;
+    // How many single readings the search extends by a second one. Two readings of the same
+    // pair (KOI8-R read as CP1251 twice) undone once read as badly as many wrong readings do.
+    int beam = 10;
     PlausibilityCosts costs;
 };
 

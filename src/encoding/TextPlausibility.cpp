@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -70,6 +71,18 @@ const std::array<quint8, 65536>& charKinds()
     return kinds;
 }
 
+// The characters QChar::isLetter takes for letters, looked up without a call.
+const std::bitset<65536>& letterChars()
+{
+    static const std::bitset<65536> letters = [] {
+        std::bitset<65536> b;
+        for (int c = 0; c < 65536; ++c)
+            b[size_t(c)] = QChar::isLetter(char16_t(c));
+        return b;
+    }();
+    return letters;
+}
+
 // Signs that stand inside words of real text.
 bool isWordJoiner(char16_t c)
 {
@@ -81,7 +94,29 @@ bool isStraightLine(char16_t c)
     return c == u'\u2500' || c == u'\u2502' || c == u'\u2550' || c == u'\u2551' || c == u'\u2501' || c == u'\u2503';
 }
 
-// Two box-drawing characters side by side that real pseudographics would not put together.
+// The horizontal arms of the box-drawing lines U+2500..U+257F: bits 0-1 the arm to the left,
+// bits 2-3 the arm to the right; 0 none, 1 light, 2 heavy, 3 double.
+constexpr quint8 kBoxArms[128] = {
+    0x5, 0xA, 0x0, 0x0, 0x5, 0xA, 0x0, 0x0, 0x5, 0xA, 0x0, 0x0, 0x4, 0x8, 0x4, 0x8,  // U+2500
+    0x1, 0x2, 0x1, 0x2, 0x4, 0x8, 0x4, 0x8, 0x1, 0x2, 0x1, 0x2, 0x4, 0x8, 0x4, 0x4,  // U+2510
+    0x4, 0x8, 0x8, 0x8, 0x1, 0x2, 0x1, 0x1, 0x1, 0x2, 0x2, 0x2, 0x5, 0x6, 0x9, 0xA,  // U+2520
+    0x5, 0x6, 0x9, 0xA, 0x5, 0x6, 0x9, 0xA, 0x5, 0x6, 0x9, 0xA, 0x5, 0x6, 0x9, 0xA,  // U+2530
+    0x5, 0x5, 0x5, 0x6, 0x9, 0x6, 0x9, 0xA, 0xA, 0x6, 0x9, 0xA, 0x5, 0xA, 0x0, 0x0,  // U+2540
+    0xF, 0x0, 0xC, 0x4, 0xC, 0x3, 0x1, 0x3, 0xC, 0x4, 0xC, 0x3, 0x1, 0x3, 0xC, 0x4,  // U+2550
+    0xC, 0x3, 0x1, 0x3, 0xF, 0x5, 0xF, 0xF, 0x5, 0xF, 0xF, 0x5, 0xF, 0x4, 0x1, 0x1,  // U+2560
+    0x4, 0x0, 0x0, 0x0, 0x1, 0x0, 0x4, 0x0, 0x2, 0x0, 0x8, 0x0, 0x9, 0x0, 0x6, 0x0,  // U+2570
+};
+
+// Whether line `a` reaches out to the right to line `b`, which reaches back to the left with a
+// line of the same kind (single or double): the two join ("┬┐", "├─┼┤", "╞═╪╡").
+bool boxesJoin(char16_t a, char16_t b)
+{
+    const int right = kBoxArms[a - 0x2500] >> 2, left = kBoxArms[b - 0x2500] & 3;
+    return right != 0 && left != 0 && (right == 3) == (left == 3);
+}
+
+// Two box-drawing characters side by side that real pseudographics would not put together:
+// different corners or junctions whose arms do not meet, or a line beside a shade or block.
 bool boxesClash(char16_t a, char16_t b)
 {
     if (a == b)
@@ -89,7 +124,7 @@ bool boxesClash(char16_t a, char16_t b)
     const bool aLine = a < 0x2580, bLine = b < 0x2580;
     if (aLine != bLine)
         return true;  // a line beside a shade or block
-    return aLine && !isStraightLine(a) && !isStraightLine(b);
+    return aLine && !isStraightLine(a) && !isStraightLine(b) && !boxesJoin(a, b);
 }
 
 // A word of one Cyrillic letter is a preposition, a conjunction, a particle or a label ("в доме",
@@ -213,6 +248,7 @@ PlausibilityScorer::PlausibilityScorer(std::vector<std::shared_ptr<const BigramM
     if (latinModel)
         latin_ = {latinModel, uniformBase(*latinModel)};
     charKinds();  // built once, before any concurrent use
+    letterChars();
 }
 
 PlausibilityScorer PlausibilityScorer::focusedOn(QStringView text) const
@@ -469,9 +505,9 @@ namespace {
 
 // Whether `c` continues a listing after `previous`: letters above ASCII, one or two code points
 // up. (Signs and box drawing have rules of their own.)
-inline bool continuesListing(char16_t previous, char16_t c)
+inline bool continuesListing(const std::bitset<65536>& letters, char16_t previous, char16_t c)
 {
-    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && QChar::isLetter(c) && QChar::isLetter(previous);
+    return previous >= 0x80 && char16_t(c - previous - 1) < 2 && letters[c] && letters[previous];
 }
 
 }  // namespace
@@ -480,15 +516,16 @@ Plausibility PlausibilityScorer::score(QStringView text) const
 {
     const char16_t* s = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype n = text.size();
+    const std::bitset<65536>& letters = letterChars();
     // A listing cut off by the edge of the text may be any part of a longer one: there three
     // characters are enough.
     auto edgeRun = [&](qsizetype from) {
-        return from >= 0 && from + kListingEdgeChars <= n && continuesListing(s[from], s[from + 1])
-            && continuesListing(s[from + 1], s[from + 2]);
+        return from >= 0 && from + kListingEdgeChars <= n && continuesListing(letters, s[from], s[from + 1])
+            && continuesListing(letters, s[from + 1], s[from + 2]);
     };
     bool found = edgeRun(0) || edgeRun(n - kListingEdgeChars);
     for (qsizetype i = 1, run = 1; i < n && !found; ++i) {
-        run = continuesListing(s[i - 1], s[i]) ? run + 1 : 1;
+        run = continuesListing(letters, s[i - 1], s[i]) ? run + 1 : 1;
         found = run >= kListingMinChars;
     }
     if (!found)
@@ -498,7 +535,7 @@ Plausibility PlausibilityScorer::score(QStringView text) const
     char16_t* r = reinterpret_cast<char16_t*>(rest.data());
     qsizetype run = 1;
     for (qsizetype j = 1; j <= n; ++j) {
-        if (j < n && continuesListing(s[j - 1], s[j])) {
+        if (j < n && continuesListing(letters, s[j - 1], s[j])) {
             ++run;
             continue;
         }

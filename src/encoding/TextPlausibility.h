@@ -26,7 +26,8 @@ struct PlausibilityCosts {
     qint32 signPair = -400;         // a sign right after another, unless both are common signs
                                     // or it is the same sign again
     qint32 boxMismatch = -300;      // box drawing that does not join: two different corners or
-                                    // junctions side by side, or a line beside a shade or block
+                                    // junctions side by side whose arms do not meet ("┐┌", "╚┬"),
+                                    // or a line beside a shade or block
     qint32 boxInFrame = 60;         // a box-drawing character beside another that it joins,
                                     // with no letter and no clash on either side: frames and
                                     // bars read as well as text

@@ -99,6 +99,13 @@ TEST(GarbleRepair, UndoesEachChainOneAndTwoLevelsDeep)
         EXPECT_EQ(result.text.toStdString(), dashed.toStdString()) << show(chain);
         EXPECT_EQ(show(result.chain), show(chain));
     }
+    // Two readings of the same pair in a short line: undone once, the text is letters as
+    // unreadable as before, among the worse single readings; the search must go on from there.
+    const QString shortLine = QStringLiteral("открывает папки и файлы или за");
+    for (const GarbleChain& chain : {GarbleChain{{20866, 1251}, {20866, 1251}}, GarbleChain{{1251, 20866}, {1251, 20866}}}) {
+        const GarbleRepairResult result = russianRepairer().repair(*garbleText(shortLine, chain));
+        EXPECT_EQ(result.text.toStdString(), shortLine.toStdString()) << show(chain);
+    }
 }
 
 // Windows reads a byte its code page leaves undefined as the C1 control of the same value and
@@ -198,6 +205,12 @@ TEST(GarbleRepair, PlausibleTextIsNeverChanged)
          QStringLiteral("ermes et en commencent de nouveaux. Par\nexemple, « ~mDaniel Burrows » fera\ncorrespondre "
                         "tous les paquets dont le nom du responsable contient\n« Daniel » et dont le nom contient\n"
                         "« Burrows », alors que\n« ~i~napt » fera correspondre tous les paquets\nin")},
+        // a docstring that draws the frame characters bare, junctions side by side ("┬┐", "┼┤"):
+        // two single-byte readings make short words of them
+        {"frame characters in a docstring",
+         QStringLiteral("    \"\"\"Characters of a frame:\n\n    ┌─┬┐ top\n    │ ││ head\n    ├─┼┤ head_row\n"
+                        "    │ ││ mid\n    ├─┼┤ row\n    └─┴┘ bottom\n    \"\"\"\n")},
+        {"a frame drawn bare", QStringLiteral("┌─┬┐\n│ ││\n├─┼┤\n│ ││\n├─┼┤\n└─┴┘\n")},
         {"vertical bars as arguments, Russian comment",
          QStringLiteral(" \"╛\"),\n        headerrow=DataRow(\"│\", \"│\", \"│\"),\n        datarow=DataRow(\"│\", "
                         "\"│\", \"│\"),\n        # Инвертировать порядок сортировки в активной панели\n        "

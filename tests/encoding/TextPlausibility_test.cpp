@@ -91,3 +91,30 @@ TEST(TextPlausibility, OneLetterWordsCountOnlyBeforeAWord)
             EXPECT_GT(scorer.score(leading).total, word) << leading.toStdString();
     }
 }
+
+// Box drawing reads as well as text where the lines join, and costs where two corners or
+// junctions stand side by side whose arms do not meet (as wrong readings of capitals put them).
+TEST(TextPlausibility, FramesReadWellWhereTheirLinesJoin)
+{
+    const auto russian = model("ru.bigram");
+    const auto latin = model("latin.bigram");
+    ASSERT_TRUE(russian && latin) << "no models in " << kDataDir.toStdString();
+    const PlausibilityScorer scorer({russian}, latin);
+    const struct {
+        const char16_t* text;
+        bool joins;
+    } cases[] = {
+        {u"┌─┬┐", true},  {u"├─┼┤", true}, {u"└─┴┘", true},  {u"╔═╦╗", true},
+        {u"╞═╪╡", true},  {u"┬┐", true},   {u"┼┤", true},    {u"╟─╫╢", true},
+        {u"┐┌", false},   {u"┤├", false},  {u"╚┬", false},   {u"╧╨", false},
+        {u"┼╡", false},   {u"╗╔", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const qint64 total = scorer.score(text).total;
+        if (c.joins)
+            EXPECT_GT(total, 0) << text.toStdString();
+        else
+            EXPECT_LT(total, 0) << text.toStdString();
+    }
+}
