@@ -76,6 +76,9 @@ public:
                 showSwatch();
             }
         });
+        // Enter and Escape in the chooser end this dialog, not the chooser alone.
+        connect(chooser_, &QDialog::accepted, this, &QDialog::accept);
+        connect(chooser_, &QDialog::rejected, this, &QDialog::reject);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -223,6 +226,7 @@ void FontSchemes::followMode()
     if (editMode() == appliedEditMode_)
         return;
     appliedEditMode_ = editMode();
+    refreshColourCaptions();
     const bool same = look_.editText == look_.viewText && look_.editBack == look_.viewBack;
     if (!same)
         SetFont_TextSub(true, 0, false);
@@ -253,7 +257,7 @@ void FontSchemes::textLoaded()
 {
     if (context_.document.state().BrowserShown)
         return;
-    appliedEditMode_ = editMode();
+    refreshColourCaptions();
     SetFont_TextSub(true, 0, false);
 }
 
