@@ -381,50 +381,53 @@ void FontSchemes::writeSchemeKeys(const std::vector<editor::KeyValue>& keys)
     refreshSchemeMenus();
 }
 
-void FontSchemes::addScheme()
+std::optional<QString> FontSchemes::askSchemeName(int promptItem, const QString& proposal)
 {
     platform::Dialogs* dialogs = platform::services().dialogs;
     if (!dialogs)
-        return;
+        return std::nullopt;
     const QString title = settings::GetMessage(u"MsgA_3", 5);
-    const QString proposal = QStringLiteral("%1 (%2)").arg(look_.name).arg(look_.size);
-    const std::optional<QString> answer = dialogs->inputBox(settings::GetMessage(u"MsgA_3", 0), title, proposal);
+    const std::optional<QString> answer = dialogs->inputBox(settings::GetMessage(u"MsgA_3", promptItem), title, proposal);
     context_.editor.SetFocus();
     if (!answer || answer->isEmpty())
-        return;
+        return std::nullopt;
+    // A ";" would move every field after the name.
     if (!editor::isValidSchemeName(*answer)) {
         settings::ShowWarning(settings::GetFixedCaption(u"SchemeNameWithSemicolon").arg(*answer), title);
-        return;
+        return std::nullopt;
     }
-    writeSchemeKeys(schemes_.add({*answer, look_}));
+    return answer;
+}
+
+bool FontSchemes::confirmSchemeEdit(int i, int questionItem, bool defaultYes)
+{
+    if (i < 0 || i >= schemes_.count())
+        return false;
+    const QString question = settings::FormatMessage(settings::GetMessage(u"MsgA_3", questionItem), schemeCaption(i));
+    return settings::AskYesNo(question, defaultYes, settings::GetMessage(u"MsgA_3", 5));
+}
+
+void FontSchemes::addScheme()
+{
+    if (const std::optional<QString> name = askSchemeName(0, QStringLiteral("%1 (%2)").arg(look_.name).arg(look_.size)))
+        writeSchemeKeys(schemes_.add({*name, look_}));
 }
 
 void FontSchemes::replaceScheme(int i)
 {
-    if (i < 0 || i >= schemes_.count())
-        return;
-    const QString title = settings::GetMessage(u"MsgA_3", 5);
-    const QString question = settings::FormatMessage(settings::GetMessage(u"MsgA_3", 4), schemeCaption(i));
-    if (!settings::AskYesNo(question, true, title))
-        return;
-    writeSchemeKeys(schemes_.replace(i, look_));
+    if (confirmSchemeEdit(i, 4, true))
+        writeSchemeKeys(schemes_.replace(i, look_));
 }
 
 void FontSchemes::deleteScheme(int i)
 {
-    if (i < 0 || i >= schemes_.count())
-        return;
-    const QString title = settings::GetMessage(u"MsgA_3", 5);
-    const QString question = settings::FormatMessage(settings::GetMessage(u"MsgA_3", 2), schemeCaption(i));
-    if (!settings::AskYesNo(question, false, title))
-        return;
-    writeSchemeKeys(schemes_.remove(i));
+    if (confirmSchemeEdit(i, 2, false))
+        writeSchemeKeys(schemes_.remove(i));
 }
 
 void FontSchemes::deleteAllSchemes()
 {
-    const QString title = settings::GetMessage(u"MsgA_3", 5);
-    if (!settings::AskYesNo(settings::GetMessage(u"MsgA_3", 1), false, title))
+    if (!settings::AskYesNo(settings::GetMessage(u"MsgA_3", 1), false, settings::GetMessage(u"MsgA_3", 5)))
         return;
     writeSchemeKeys(schemes_.clear(shownSchemeItems_));
     shownSchemeItems_ = 0;
@@ -432,20 +435,10 @@ void FontSchemes::deleteAllSchemes()
 
 void FontSchemes::renameScheme(int i)
 {
-    platform::Dialogs* dialogs = platform::services().dialogs;
-    if (!dialogs || i < 0 || i >= schemes_.count())
+    if (i < 0 || i >= schemes_.count())
         return;
-    const QString title = settings::GetMessage(u"MsgA_3", 5);
-    const std::optional<QString> answer =
-        dialogs->inputBox(settings::GetMessage(u"MsgA_3", 3), title, schemes_.schemes()[size_t(i)].name);
-    context_.editor.SetFocus();
-    if (!answer || answer->isEmpty())
-        return;
-    if (!editor::isValidSchemeName(*answer)) {
-        settings::ShowWarning(settings::GetFixedCaption(u"SchemeNameWithSemicolon").arg(*answer), title);
-        return;
-    }
-    writeSchemeKeys(schemes_.rename(i, *answer));
+    if (const std::optional<QString> name = askSchemeName(3, schemes_.schemes()[size_t(i)].name))
+        writeSchemeKeys(schemes_.rename(i, *name));
 }
 
 }  // namespace tessaron::app

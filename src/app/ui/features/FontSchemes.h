@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 namespace tessaron::app {
 
@@ -60,6 +61,11 @@ private:
     void deleteScheme(int i);
     void deleteAllSchemes();
     void renameScheme(int i);
+    // A scheme's name asked with prompt `promptItem` of MsgA_3; nullopt when cancelled, empty
+    // or refused.
+    std::optional<QString> askSchemeName(int promptItem, const QString& proposal);
+    // The question `questionItem` of MsgA_3 about scheme i; false for No or no such scheme.
+    bool confirmSchemeEdit(int i, int questionItem, bool defaultYes);
     void writeSchemeKeys(const std::vector<editor::KeyValue>& keys);
 
     FeatureContext& context_;
