@@ -24,7 +24,8 @@ wait_font_key() {
 navy_pixels() { convert "$1" -format %c histogram:info:- | awk 'tolower($0) ~ /#000080/ {gsub(":","",$1); n+=$1} END {print n+0}'; }
 
 printf '[Setup]\nLinesNum=-1\n[FontsList]\n1=Мелкий;DejaVu Sans Mono;9;0;0;204;0;16777215;16777215;0\n2=Ночь;DejaVu Sans Mono;16;-1;0;204;12632256;8388608;0;65280\n' > "$ini"
-printf 'первая строка\nвторая строка\nтретья строка\n' > "$WORK/a.txt"
+# In the system code page (cp1251), as a text in it is shown without detection.
+printf 'первая строка\nвторая строка\nтретья строка\n' | iconv -f UTF-8 -t CP1251 > "$WORK/a.txt"
 
 setxkbmap -layout ru,us || fail "setxkbmap ru,us"
 start_window /edit "$WORK/a.txt"
@@ -45,8 +46,8 @@ xdotool key --window "$WIN" ctrl+shift+1
 wait_font_key Size 9 "Ctrl+Shift+1"
 wait_font_key BackColor1 16777215 "Ctrl+Shift+1"
 sleep 0.5
-import -window root "$WORK/plain.png" 2>/dev/null
-n=$(navy_pixels "$WORK/plain.png")
+import -window root "$OUT/font-schemes-plain.png" 2>/dev/null
+n=$(navy_pixels "$OUT/font-schemes-plain.png")
 [ "$n" -lt 1000 ] || fail "the background stayed after Ctrl+Shift+1 ($n navy pixels)"
 
 # The keys typed nothing: the text is unchanged (read with the Latin group's Ctrl+A, Ctrl+C) and

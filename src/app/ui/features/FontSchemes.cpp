@@ -198,11 +198,13 @@ void FontSchemes::SetFont_TextSub(bool coloursOnly, int sizeStep, bool fillBackg
             }
         }
         // An RTF document keeps its own fonts: one font over the whole text would drop them.
+        // The background first: the font then gives every style of the text (the blobs of
+        // control characters included) the new background.
         if (!rtfDocument()) {
-            e.SetFont(textFont());
-            e.SetForeColor(look_.text(editMode()));
             if (fillBackground)
                 e.SetBackColor(look_.back(editMode()));
+            e.SetFont(textFont());
+            e.SetForeColor(look_.text(editMode()));
         }
     }
     appliedEditMode_ = editMode();
