@@ -403,6 +403,9 @@ const std::vector<FixedCaption> kFixedCaptions = {
     {"GarbleNothing", "Нечего исправлять: текст не выглядит искаженным."},
     {"GarbleNotUndoable", "Нечего исправлять: текст выглядит искаженным, но восстановить его без потерь нельзя."},
     {"GarbleOffer", "%2 - исправить искаженный текст (%1)."},
+    {"SchemeNameWithSemicolon", "Наименование строки списка шрифтов '%1' не может содержать символ ';'!"},
+    {"FontDialogTitle", "Шрифт текста"},
+    {"FontDialogColour", "Цвет текста ..."},
 };
 
 }  // namespace

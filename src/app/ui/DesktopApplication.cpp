@@ -9,6 +9,7 @@
 #include "app/ui/features/FileCommands.h"
 #include "app/ui/features/FileManager.h"
 #include "app/ui/features/FindReplace.h"
+#include "app/ui/features/FontSchemes.h"
 #include "app/ui/features/GotoCommands.h"
 #include "app/ui/features/History.h"
 #include "app/ui/features/MultiReplace.h"
@@ -88,6 +89,8 @@ void DesktopApplication::installFeatures()
     // Printing and the clipboard.
     install<PrintCommands>();
     install<ClipboardCommands>();
+    // Fonts and colours of the text: the font and colour dialogs, the schemes, the size keys.
+    install<FontSchemes>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

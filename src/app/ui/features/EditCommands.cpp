@@ -130,6 +130,10 @@ bool EditCommands::runKeyCommand(editor::KeyCommand command)
     case KeyCommand::ScrollLineDown:
         context_.editor.SetLinesScroll(command == KeyCommand::ScrollLineUp ? -1 : 1);
         return true;
+    case KeyCommand::FontSizeUp:
+    case KeyCommand::FontSizeDown:
+        context_.editorEvents.Change_FontSize(command == KeyCommand::FontSizeUp ? 1 : -1);
+        return true;
     case KeyCommand::InsertApostrophe:
         if (!editMode())
             return false;
