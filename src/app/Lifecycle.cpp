@@ -333,4 +333,14 @@ void Lifecycle::ReloadSettings(const QString& newActivePath)
     reloadInProgress_ = false;
 }
 
+void Lifecycle::ApplyChangedSettings(const std::function<void()>& write)
+{
+    for (Feature* feature : features_)
+        feature->storeState();
+    write();
+    applySettings();
+    document_.reapplyMode();
+    window_.refreshCaption();
+}
+
 }  // namespace tessaron::app

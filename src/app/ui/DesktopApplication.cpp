@@ -20,6 +20,7 @@
 #include "app/ui/features/ClipboardCommands.h"
 #include "app/ui/features/PrintCommands.h"
 #include "app/ui/features/Toolbars.h"
+#include "app/ui/features/SettingsHelp.h"
 #include "app/ui/features/WindowCommands.h"
 #include "app/ui/features/WebView.h"
 #include "app/ui/features/WrapCommand.h"
@@ -88,6 +89,8 @@ void DesktopApplication::installFeatures()
     // Printing and the clipboard.
     install<PrintCommands>();
     install<ClipboardCommands>();
+    // The settings dialog, the About box and the help menu "?".
+    install<SettingsHelp>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

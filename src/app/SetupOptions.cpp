@@ -1,0 +1,224 @@
+#include "app/SetupOptions.h"
+
+#include "documents/DocumentModes.h"
+#include "documents/StoredHistory.h"
+#include "settings/SettingsStore.h"
+
+namespace tessaron::app {
+
+namespace {
+
+const QString kSetup = QStringLiteral("Setup");
+
+QString flag(bool on)
+{
+    return settings::flagText(on);
+}
+
+}  // namespace
+
+std::optional<int> parseRangedNumber(const QString& text, int min, int max)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int at = 0;
+    bool negative = false;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+        negative = t[0] == QLatin1Char('-');
+        at = 1;
+    }
+    if (at == t.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; at < t.size(); ++at) {
+        const QChar c = t[at];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > qint64(1) << 40)
+            return std::nullopt;  // far past any range: no overflow later
+    }
+    if (negative)
+        value = -value;
+    if (value < min || value > max)
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<int> parseHistorySize(const QString& text)
+{
+    return parseRangedNumber(text, 0, kMostHistorySize);
+}
+
+SetupValues ReadSetupValues()
+{
+    SetupValues v;
+    v.loadWebEdit = settings::ReadIniFlag(QStringLiteral("IsLoadWeb"));
+    // "IsLoadEdit" is on when absent or invalid.
+    const QString loadEdit = settings::ReadIniValue(kSetup, QStringLiteral("IsLoadEdit"));
+    v.loadTextEdit = settings::smallIntFromText(loadEdit) == -1 && loadEdit.trimmed() != QLatin1String("-1")
+                         ? true
+                         : settings::flagFromText(loadEdit);
+    v.loadTextAll = settings::ReadIniFlag(QStringLiteral("LoadTextAll"));
+    const documents::OpenLastPosOptions lastPos = documents::ReadOpenLastPos();
+    v.lastPos = lastPos.restore;
+    v.lastPosCaretOnly = lastPos.caretOnly;
+    v.alwaysSave = settings::ReadIniFlag(QStringLiteral("IsAlwaysSave"));
+    v.saveBak = settings::ReadIniFlag(QStringLiteral("IsSaveBak"));
+    const documents::ExtensionLists lists = documents::ReadExtensionLists();
+    v.wrapTextMode = lists.WrapTextMode;
+    v.noLinks = settings::ReadIniFlag(QStringLiteral("NotHLinks"));
+    v.keyboardLayout = settings::ReadIniValue(kSetup, QStringLiteral("KbdLayout")).trimmed();
+    v.scanCode = settings::ReadIniFlag(QStringLiteral("ScanCode"));
+    v.scanDos = settings::ReadIniFlag(QStringLiteral("ScanDOSt"));
+    v.restoreCoding = settings::ReadIniFlag(QStringLiteral("SetLCoding"));
+    v.locales = settings::ReadIniValue(kSetup, QStringLiteral("Locales"));
+    v.webView = lists.IEList;
+    v.webEdit = lists.IEEdit;
+    v.pictures = lists.IEPicters;
+    v.historySize = documents::ReadMaxLineAudit();
+    return v;
+}
+
+SetupForm FormFromValues(const SetupValues& v)
+{
+    SetupForm f;
+    f.loadWebEdit = v.loadWebEdit;
+    f.loadTextEdit = v.loadTextEdit;
+    f.loadTextAll = v.loadTextAll;
+    f.lastPos = v.lastPos;
+    f.lastPosCaretOnly = v.lastPosCaretOnly;
+    f.alwaysSave = v.alwaysSave;
+    f.saveBak = v.saveBak;
+    f.wrapCommon = v.wrapTextMode != 0;
+    f.noLinks = v.noLinks;
+    f.rememberLayout = v.remembersLayout();
+    f.scanCode = v.scanCode;
+    f.scanDos = v.scanDos;
+    f.restoreCoding = v.restoreCoding;
+    f.locales = v.locales;
+    f.webView = v.webView;
+    f.webEdit = v.webEdit;
+    f.pictures = v.pictures;
+    f.historySize = QString::number(v.historySize);
+    return f;
+}
+
+SetupPlan PlanSetupWrites(const SetupValues& current, const SetupForm& form, const SetupMoment& now)
+{
+    SetupPlan plan;
+    auto write = [&plan](const char* key, const QString& value, bool mainFile = false) {
+        plan.writes.push_back({QString::fromLatin1(key), value, mainFile});
+    };
+    auto writeFlag = [&](const char* key, bool wanted, bool was) {
+        if (wanted != was)
+            write(key, flag(wanted));
+    };
+    writeFlag("IsLoadWeb", form.loadWebEdit, current.loadWebEdit);
+    writeFlag("IsLoadEdit", form.loadTextEdit, current.loadTextEdit);
+    writeFlag("IsAlwaysSave", form.alwaysSave, current.alwaysSave);
+    writeFlag("IsSaveBak", form.saveBak, current.saveBak);
+
+    // While ticked, every Apply stores the layout of that moment; unticking clears it once.
+    if (form.rememberLayout)
+        write("KbdLayout", QString::number(now.keyboardLayout));
+    else if (current.remembersLayout())
+        write("KbdLayout", QString());
+
+    // The tick against the stored mode itself: a ticked box over mode 2 sets the mode again.
+    if (int(form.wrapCommon) != current.wrapTextMode)
+        write("WrapTextMode", QString::number(form.wrapCommon ? (now.wrappedNow ? 2 : 1) : 0));
+
+    const std::optional<int> history = parseHistorySize(form.historySize);
+    if (!history)
+        plan.badHistorySize = true;
+    else if (*history != current.historySize)
+        write("MaxLineAudit", QString::number(*history), true);
+
+    writeFlag("LoadTextAll", form.loadTextAll, current.loadTextAll);
+    if (form.lastPos != current.lastPos || form.lastPosCaretOnly != current.lastPosCaretOnly)
+        write("OpenLastPos", QString::number(int(form.lastPos) + 2 * int(form.lastPosCaretOnly)));
+
+    if (form.scanCode != current.scanCode) {
+        write("ScanCode", flag(form.scanCode));
+        write("TextCode", QString::number(now.encodingRow));
+    }
+    writeFlag("ScanDOSt", form.scanDos, current.scanDos);
+    writeFlag("SetLCoding", form.restoreCoding, current.restoreCoding);
+
+    if (form.webView != current.webView)
+        write("IEList", form.webView);
+    if (form.webEdit != current.webEdit)
+        write("IEEdit", form.webEdit);
+
+    if (form.localesTouched && form.locales != current.locales) {
+        write("Locales", form.locales);
+        plan.localesChanged = true;
+    }
+
+    if (form.pictures != current.pictures)
+        write("IEPicters", form.pictures);
+    writeFlag("NotHLinks", form.noLinks, current.noLinks);
+    return plan;
+}
+
+SetupValues ValuesAfter(const SetupValues& current, const SetupPlan& plan)
+{
+    SetupValues v = current;
+    for (const SetupWrite& w : plan.writes) {
+        const QString& k = w.key;
+        const bool on = settings::flagFromText(w.value);
+        if (k == QLatin1String("IsLoadWeb"))
+            v.loadWebEdit = on;
+        else if (k == QLatin1String("IsLoadEdit"))
+            v.loadTextEdit = on;
+        else if (k == QLatin1String("IsAlwaysSave"))
+            v.alwaysSave = on;
+        else if (k == QLatin1String("IsSaveBak"))
+            v.saveBak = on;
+        else if (k == QLatin1String("KbdLayout"))
+            v.keyboardLayout = w.value;
+        else if (k == QLatin1String("WrapTextMode"))
+            v.wrapTextMode = w.value.toInt();
+        else if (k == QLatin1String("MaxLineAudit"))
+            v.historySize = w.value.toInt();
+        else if (k == QLatin1String("LoadTextAll"))
+            v.loadTextAll = on;
+        else if (k == QLatin1String("OpenLastPos")) {
+            v.lastPos = (w.value.toInt() & 1) != 0;
+            v.lastPosCaretOnly = (w.value.toInt() & 2) != 0;
+        } else if (k == QLatin1String("ScanCode"))
+            v.scanCode = on;
+        else if (k == QLatin1String("ScanDOSt"))
+            v.scanDos = on;
+        else if (k == QLatin1String("SetLCoding"))
+            v.restoreCoding = on;
+        else if (k == QLatin1String("IEList"))
+            v.webView = w.value;
+        else if (k == QLatin1String("IEEdit"))
+            v.webEdit = w.value;
+        else if (k == QLatin1String("Locales"))
+            v.locales = w.value;
+        else if (k == QLatin1String("IEPicters"))
+            v.pictures = w.value;
+        else if (k == QLatin1String("NotHLinks"))
+            v.noLinks = on;
+    }
+    return v;
+}
+
+QStringList WriteSetup(const std::vector<SetupWrite>& writes)
+{
+    settings::SettingsStore& store = settings::Settings();
+    QStringList failures;
+    for (const SetupWrite& w : writes) {
+        const QString path = w.mainFile ? store.mainPath() : store.activePath();
+        const Status written = store.WriteIniValueTo(path, kSetup, w.key, w.value);
+        if (!written.ok)
+            failures << QStringLiteral("%1 (%2): %3").arg(w.key, path, written.message);
+    }
+    return failures;
+}
+
+}  // namespace tessaron::app
