@@ -335,8 +335,8 @@ void Lifecycle::ReloadSettings(const QString& newActivePath)
 
 void Lifecycle::ApplyChangedSettings(const std::function<void()>& write)
 {
-    for (Feature* feature : features_)
-        feature->storeState();
+    // No feature's state is read again here (history, bookmarks, placement stay in memory), so
+    // nothing needs storing first.
     write();
     applySettings();
     document_.reapplyMode();

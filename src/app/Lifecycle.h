@@ -62,9 +62,9 @@ public:
     void WriteIndexFilter();
     // Switches to another settings file without closing.
     void ReloadSettings(const QString& newActivePath);
-    // Options changed while the window runs (the settings dialog): every feature writes what
-    // it keeps, `write` writes the new values, then every feature reads its settings again and
-    // the document's mode is applied again, so the new values take effect at once.
+    // Options changed while the window runs (the settings dialog): `write` writes the new
+    // values, then every feature reads its settings again and the document's mode is applied
+    // again, so the new values take effect at once.
     void ApplyChangedSettings(const std::function<void()>& write);
 
     const CommandLineRequest& request() const { return request_; }

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace tessaron::app {
 
 namespace {
@@ -86,18 +88,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, const SetupForm& form, Apply app
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(applyButton, &QPushButton::clicked, this, [this] { applyNow(); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        // The first control of the page shown gets the focus.
-        if (QWidget* page = tabs_->widget(index)) {
-            const QList<QWidget*> children = page->findChildren<QWidget*>();
-            for (QWidget* child : children) {
-                if (child->focusPolicy() & Qt::TabFocus && child->isEnabled()) {
-                    child->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            }
-        }
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { focusFirstControl(); });
 
     setForm(form);
 }
@@ -340,6 +331,23 @@ void SettingsDialog::showPage(int page)
 {
     if (page >= 0 && page < PageCount)
         tabs_->setCurrentIndex(page);
+    focusFirstControl();
+}
+
+void SettingsDialog::focusFirstControl()
+{
+    // The page's controls in the order the keyboard visits them.
+    QWidget* page = tabs_->currentWidget();
+    if (!page)
+        return;
+    for (QWidget* child = page->nextInFocusChain(); child && child != page; child = child->nextInFocusChain()) {
+        if (!page->isAncestorOf(child))
+            continue;
+        if ((child->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && child->isEnabled() && !child->isHidden()) {
+            child->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 int SettingsDialog::page() const
@@ -355,8 +363,9 @@ void SettingsDialog::applyNow()
 void SettingsDialog::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Tab and Ctrl+Shift+Tab step through the pages, round.
-    if (event->modifiers() & Qt::ControlModifier && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-        const bool back = event->key() == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers.testFlag(Qt::ControlModifier) && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        const bool back = event->key() == Qt::Key_Backtab || modifiers.testFlag(Qt::ShiftModifier);
         tabs_->setCurrentIndex((tabs_->currentIndex() + (back ? PageCount - 1 : 1)) % PageCount);
         return;
     }

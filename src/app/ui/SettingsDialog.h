@@ -52,6 +52,7 @@ protected:
 
 private:
     void applyNow();
+    void focusFirstControl();
     void fillLocales();
     void followDependencies();
     QWidget* makeGeneralPage();
