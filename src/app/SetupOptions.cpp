@@ -4,6 +4,8 @@
 #include "documents/StoredHistory.h"
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
+
 namespace tessaron::app {
 
 namespace {
@@ -155,6 +157,19 @@ SetupPlan PlanSetupWrites(const SetupValues& current, const SetupForm& form, con
     if (form.localesTouched && form.locales != current.locales) {
         write("Locales", form.locales);
         plan.localesChanged = true;
+        if (now.groupLocale > 0) {
+            // The groups as the encoding table will list them: the system's locale, then the
+            // chosen ones. The current group stays current, else the last group is.
+            std::vector<qint32> groups{now.systemLocale};
+            for (const QString& piece : form.locales.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const int lcid = piece.trimmed().toInt();
+                if (lcid > 0 && lcid != now.systemLocale)
+                    groups.push_back(lcid);
+            }
+            const auto at = std::find(groups.begin(), groups.end(), now.groupLocale);
+            const int index = at != groups.end() ? int(at - groups.begin()) : int(groups.size()) - 1;
+            write("TextLoc", QString::number(index));
+        }
     }
 
     if (form.pictures != current.pictures)

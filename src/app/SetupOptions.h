@@ -78,6 +78,8 @@ struct SetupMoment {
     bool wrappedNow = false;        // line wrapping is on in the editor
     quint32 keyboardLayout = 0;     // the active keyboard layout
     int encodingRow = 0;            // the current encoding's row
+    qint32 systemLocale = 1033;     // the first encoding group, always there
+    qint32 groupLocale = 0;         // the current encoding group's locale; 0 for all code pages
 };
 
 struct SetupWrite {

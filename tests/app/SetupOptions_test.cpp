@@ -93,8 +93,8 @@ TEST(SetupOptionsTest, ApplyWritesOnlyWhatChangedWithTheValuesOfEachKey)
     SetupValues lastPosBoth = current;
     lastPosBoth.lastPos = lastPosBoth.lastPosCaretOnly = true;
 
-    const SetupMoment wrapped{true, 0x04190419, 7};
-    const SetupMoment unwrapped{false, 0x04090409, 3};
+    const SetupMoment wrapped{true, 0x04190419, 7, 1049, 0};
+    const SetupMoment unwrapped{false, 0x04090409, 3, 1049, 0};
 
     const struct {
         const char* name;
@@ -138,6 +138,18 @@ TEST(SetupOptionsTest, ApplyWritesOnlyWhatChangedWithTheValuesOfEachKey)
         {"languages touched", current,
          [](SetupForm& f) { f.localesTouched = true; f.locales = QStringLiteral("1058"); }, wrapped, {w("Locales", "1058")}},
         {"languages touched but the same", current, [](SetupForm& f) { f.localesTouched = true; }, wrapped, {}},
+        {"the current group moves with its language", current,
+         [](SetupForm& f) { f.localesTouched = true; f.locales = QStringLiteral("1059;1049;1058"); },
+         {false, 0, 0, 1049, 1058}, {w("Locales", "1059;1049;1058"), w("TextLoc", "2")}},
+        {"a group taken out: the last group", current,
+         [](SetupForm& f) { f.localesTouched = true; f.locales = QStringLiteral("1059;1087"); },
+         {false, 0, 0, 1049, 1058}, {w("Locales", "1059;1087"), w("TextLoc", "2")}},
+        {"the system's group stays first", current,
+         [](SetupForm& f) { f.localesTouched = true; f.locales = QStringLiteral("1087"); },
+         {false, 0, 0, 1049, 1049}, {w("Locales", "1087"), w("TextLoc", "0")}},
+        {"all code pages: no group to keep", current,
+         [](SetupForm& f) { f.localesTouched = true; f.locales = QStringLiteral("1087"); },
+         {false, 0, 0, 1049, 0}, {w("Locales", "1087")}},
         {"links", current, [](SetupForm& f) { f.noLinks = true; }, wrapped, {w("NotHLinks", "-1")}},
     };
     for (const auto& c : cases) {
@@ -165,7 +177,7 @@ TEST(SetupOptionsTest, EverythingChangedIsWrittenInTheApplyOrder)
     f.pictures = QStringLiteral("c");
     f.localesTouched = true;
     f.locales = QStringLiteral("1049");
-    const SetupPlan plan = PlanSetupWrites(current, f, {true, 1033, 2});
+    const SetupPlan plan = PlanSetupWrites(current, f, {true, 1033, 2, 1049, 0});
     QStringList keys;
     for (const SetupWrite& write : plan.writes)
         keys << write.key;
@@ -217,7 +229,7 @@ TEST_F(SetupFilesTest, WrittenValuesReadBackAsPlanned)
     f.pictures = QStringLiteral("png");
     f.localesTouched = true;
     f.locales = QStringLiteral("1058;1059");
-    const SetupPlan plan = PlanSetupWrites(before, f, {true, 1033, 5});
+    const SetupPlan plan = PlanSetupWrites(before, f, {true, 1033, 5, 1049, 0});
     EXPECT_TRUE(WriteSetup(plan.writes).isEmpty());
 
     const SetupValues after = ReadSetupValues();
@@ -237,7 +249,7 @@ TEST_F(SetupFilesTest, WrittenValuesReadBackAsPlanned)
     EXPECT_EQ(settings::Settings().ReadIniValueFrom(profilePath, QStringLiteral("Setup"), QStringLiteral("TextCode")),
               QStringLiteral("5"));
     // Applying the form again writes nothing more.
-    EXPECT_TRUE(PlanSetupWrites(after, FormFromValues(after), {true, 1033, 5}).writes.empty());
+    EXPECT_TRUE(PlanSetupWrites(after, FormFromValues(after), {true, 1033, 5, 1049, 0}).writes.empty());
 }
 
 // A file that cannot be written fails every write into it, each one listed; the writes into

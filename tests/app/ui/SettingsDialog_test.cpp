@@ -4,6 +4,7 @@
 // the help menu's items show the shipped guide, the readme and the About box.
 #include "app/ui/DesktopApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/MenuBuilder.h"
 #include "app/ui/SettingsDialog.h"
 #include "app/ui/features/SettingsHelp.h"
 #include "app/ui/features/WebView.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>

@@ -99,7 +99,14 @@ SetupForm SettingsHelp::apply(const SetupForm& form)
     now.wrappedNow = context_.editor.ViewMode() == 1;
     if (auto* layouts = platform::services().layouts)
         now.keyboardLayout = layouts->current();
-    now.encodingRow = encoding::Encodings().CurrentEncoding();
+    const encoding::EncodingEngine& engine = encoding::Encodings();
+    now.encodingRow = engine.CurrentEncoding();
+    const std::vector<qint32>& groups = engine.LocaleList();
+    if (!groups.empty())
+        now.systemLocale = groups.front();
+    const int group = engine.CurrentLocaleIndex();
+    if (group >= 0 && size_t(group) < groups.size())
+        now.groupLocale = groups[size_t(group)];
     const SetupPlan plan = PlanSetupWrites(current, form, now);
 
     QStringList failures;
