@@ -183,6 +183,10 @@ TEST_F(SettingsDialogTest, LanguageTickedBecomesAnEncodingGroupAtOnce)
 {
     writeFile(path("Tessaron.ini"), "[Setup]\nLocales=\n");
     ASSERT_TRUE(tessaron::testing::startApplication(application));
+    // The group menu is filled when it opens; fill it as opening it would.
+    QMenu* code = application.window().menus()->menu(u"mnu_Code");
+    ASSERT_NE(code, nullptr);
+    Q_EMIT code->aboutToShow();
     const size_t groupsBefore = commands.arrayElements(u"mnu_CodeLngS").size();
 
     whenOpen([](app::SettingsDialog& d) {
@@ -204,9 +208,6 @@ TEST_F(SettingsDialogTest, LanguageTickedBecomesAnEncodingGroupAtOnce)
     ASSERT_TRUE(trigger(u"mnu_Tool"));
     ASSERT_TRUE(opened_);
     EXPECT_EQ(setup("Locales"), QStringLiteral("1058"));
-    // The group menu is filled when it opens; fill it as opening it would.
-    QMenu* code = application.window().menus()->menu(u"mnu_Code");
-    ASSERT_NE(code, nullptr);
     Q_EMIT code->aboutToShow();
     EXPECT_EQ(commands.arrayElements(u"mnu_CodeLngS").size(), groupsBefore + 1);
 }
