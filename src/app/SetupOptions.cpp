@@ -21,36 +21,17 @@ QString flag(bool on)
 
 std::optional<int> parseRangedNumber(const QString& text, int min, int max)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // The whole text, as a 32-bit number: digits past that fail instead of wrapping round.
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < min || value > max)
         return std::nullopt;
-    int at = 0;
-    bool negative = false;
-    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
-        negative = t[0] == QLatin1Char('-');
-        at = 1;
-    }
-    if (at == t.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; at < t.size(); ++at) {
-        const QChar c = t[at];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > qint64(1) << 40)
-            return std::nullopt;  // far past any range: no overflow later
-    }
-    if (negative)
-        value = -value;
-    if (value < min || value > max)
-        return std::nullopt;
-    return int(value);
+    return value;
 }
 
 std::optional<int> parseHistorySize(const QString& text)
 {
-    return parseRangedNumber(text, 0, kMostHistorySize);
+    return parseRangedNumber(text, 0, documents::kMostMaxLineAudit);
 }
 
 SetupValues ReadSetupValues()
@@ -176,51 +157,6 @@ SetupPlan PlanSetupWrites(const SetupValues& current, const SetupForm& form, con
         write("IEPicters", form.pictures);
     writeFlag("NotHLinks", form.noLinks, current.noLinks);
     return plan;
-}
-
-SetupValues ValuesAfter(const SetupValues& current, const SetupPlan& plan)
-{
-    SetupValues v = current;
-    for (const SetupWrite& w : plan.writes) {
-        const QString& k = w.key;
-        const bool on = settings::flagFromText(w.value);
-        if (k == QLatin1String("IsLoadWeb"))
-            v.loadWebEdit = on;
-        else if (k == QLatin1String("IsLoadEdit"))
-            v.loadTextEdit = on;
-        else if (k == QLatin1String("IsAlwaysSave"))
-            v.alwaysSave = on;
-        else if (k == QLatin1String("IsSaveBak"))
-            v.saveBak = on;
-        else if (k == QLatin1String("KbdLayout"))
-            v.keyboardLayout = w.value;
-        else if (k == QLatin1String("WrapTextMode"))
-            v.wrapTextMode = w.value.toInt();
-        else if (k == QLatin1String("MaxLineAudit"))
-            v.historySize = w.value.toInt();
-        else if (k == QLatin1String("LoadTextAll"))
-            v.loadTextAll = on;
-        else if (k == QLatin1String("OpenLastPos")) {
-            v.lastPos = (w.value.toInt() & 1) != 0;
-            v.lastPosCaretOnly = (w.value.toInt() & 2) != 0;
-        } else if (k == QLatin1String("ScanCode"))
-            v.scanCode = on;
-        else if (k == QLatin1String("ScanDOSt"))
-            v.scanDos = on;
-        else if (k == QLatin1String("SetLCoding"))
-            v.restoreCoding = on;
-        else if (k == QLatin1String("IEList"))
-            v.webView = w.value;
-        else if (k == QLatin1String("IEEdit"))
-            v.webEdit = w.value;
-        else if (k == QLatin1String("Locales"))
-            v.locales = w.value;
-        else if (k == QLatin1String("IEPicters"))
-            v.pictures = w.value;
-        else if (k == QLatin1String("NotHLinks"))
-            v.noLinks = on;
-    }
-    return v;
 }
 
 QStringList WriteSetup(const std::vector<SetupWrite>& writes)

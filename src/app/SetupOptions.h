@@ -11,13 +11,12 @@
 
 namespace tessaron::app {
 
-// A whole decimal number from `min` to `max` (blanks around it allowed, one sign allowed);
-// nullopt for anything else: empty text, letters, a fraction, digits past the range (no
-// wrap-around: 65536 is out of range, never 0).
+// A whole decimal number from `min` to `max` (blanks around it and a sign allowed); nullopt
+// for anything else: empty text, letters, a fraction, digits past the range (no wrap-around:
+// 65536 is out of a 0 - 16000 range, never 0).
 std::optional<int> parseRangedNumber(const QString& text, int min, int max);
 
 // The history size field ("MaxLineAudit"): 0 to 16000.
-constexpr int kMostHistorySize = 16000;
 std::optional<int> parseHistorySize(const QString& text);
 
 // The program's current values of the dialog's options.
@@ -98,9 +97,6 @@ struct SetupPlan {
 
 // The writes of an Apply: each value whose control differs from the value in force.
 SetupPlan PlanSetupWrites(const SetupValues& current, const SetupForm& form, const SetupMoment& now);
-
-// The values in force once `plan` is written.
-SetupValues ValuesAfter(const SetupValues& current, const SetupPlan& plan);
 
 // Makes the writes, every one of them even after a failure; returns one line for each write
 // that failed (the key, the file and the reason), empty when all were written.

@@ -40,6 +40,7 @@ start_window /edit "$WORK/a.txt"
 
 xdotool key --window "$WIN" ctrl+F1
 dialog=$(wait_caption_window "Настройки программы Tessaron") || fail "Ctrl+F1 opened no settings dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
 shot opened
 # The first control of the first page has the focus: "Web-файл", "Текстовый файл", "Всегда
 # загружать весь текст", "Вставать на последнюю ...", ("Не устанавливать ..." is disabled),

@@ -15,6 +15,7 @@
 
 #include "app/ui/PhysicalKeys.h"
 #include "app/ui/StartedApplication.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,22 +34,8 @@ using namespace tessaron;
 
 namespace {
 
-void writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-template <class Done>
-bool waitFor(Done done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using tessaron::testing::waitFor;
+using tessaron::testing::writeFile;
 
 class SettingsDialogTest : public tessaron::testing::ComposedWindowTest {
 protected:
