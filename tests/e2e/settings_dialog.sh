@@ -61,7 +61,8 @@ for _ in $(seq 1 30); do [ -f "$WORK/a.txt.bak" ] && break; sleep 0.2; done
 
 # The help: the guide in the web view.
 xdotool key --window "$WIN" F1
-wait_caption "guide-ru.html" || fail "F1: caption $(window_caption)"
+wait_caption "guide-ru.html" || fail "F1 opened no guide: caption $(window_caption)"
+wait_caption "[Tessaron: краткое руководство]" || fail "the guide page did not load: caption $(window_caption)"
 sleep 2
 shot guide
 # The About box.
