@@ -38,14 +38,19 @@ setxkbmap -layout us,ru || fail "setxkbmap us,ru"
 start_window /edit "$WORK/a.txt"
 [ "$(lock_group 1)" = 1 ] || fail "the Russian layout is not active"
 
-xdotool key --window "$WIN" ctrl+F1
+# Keys through the X server's test extension, so that the modifiers are really held.
+xdotool windowfocus --sync "$WIN"
+xdotool key ctrl+F1
 dialog=$(wait_caption_window "Настройки программы Tessaron") || fail "Ctrl+F1 opened no settings dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 shot opened
 # The first control of the first page has the focus: "Web-файл", "Текстовый файл", "Всегда
 # загружать весь текст", "Вставать на последнюю ...", ("Не устанавливать ..." is disabled),
 # "Без предупреждения сохранять ...", then the backup tick.
-xdotool key Tab Tab Tab Tab Tab space
+for key in Tab Tab Tab Tab Tab space; do
+  xdotool key --delay 100 "$key"
+  sleep 0.2
+done
 shot ticked
 xdotool key Return
 gone "Настройки программы Tessaron" || fail "OK left the dialog open"
@@ -60,13 +65,16 @@ for _ in $(seq 1 30); do [ -f "$WORK/a.txt.bak" ] && break; sleep 0.2; done
 [ "$(cat "$WORK/a.txt.bak")" = "первая строка" ] || fail "backup holds: $(cat "$WORK/a.txt.bak")"
 
 # The help: the guide in the web view.
-xdotool key --window "$WIN" F1
-wait_caption "guide-ru.html" || fail "F1 opened no guide: caption $(window_caption)"
-wait_caption "[Tessaron: краткое руководство]" || fail "the guide page did not load: caption $(window_caption)"
-sleep 2
+xdotool windowfocus --sync "$WIN"
+xdotool key F1
+wait_caption "guide-ru.html" || { shot no-guide; fail "F1 opened no guide: caption $(window_caption)"; }
+# Shown by the web view: the page's title joins the caption.
+for _ in $(seq 1 4); do wait_caption "[Tessaron: краткое руководство]" && break; done
+window_caption | grep -qF "[Tessaron: краткое руководство]" || fail "the guide is not shown as a page: $(window_caption)"
+sleep 4
 shot guide
 # The About box.
-xdotool key --window "$WIN" shift+F1
+xdotool key shift+F1
 about=$(wait_caption_window "О программе Tessaron") || fail "Shift+F1 opened no About box"
 shot about
 xdotool key --window "$about" space

@@ -227,7 +227,8 @@ TEST_F(SettingsDialogTest, FailedWritesAreListedInOneMessage)
 // the readme; "О программе" the About box.
 TEST_F(SettingsDialogTest, HelpMenuShowsTheGuideTheReadmeAndTheAboutBox)
 {
-    ASSERT_TRUE(tessaron::testing::startApplication(application));
+    writeFile(path("a.txt"), "текст\n");
+    ASSERT_TRUE(tessaron::testing::startApplication(application, {QStringLiteral("/edit"), path("a.txt")}));
     auto& web = *application.application().feature<app::WebView>();
 
     ASSERT_TRUE(trigger(u"mnu_Help", 0));
@@ -244,6 +245,7 @@ TEST_F(SettingsDialogTest, HelpMenuShowsTheGuideTheReadmeAndTheAboutBox)
     ASSERT_TRUE(trigger(u"mnu_Help", 1));
     EXPECT_EQ(document.state().FileName, QStringLiteral("Readme.txt"));
     EXPECT_FALSE(document.state().BrowserShown);
+    EXPECT_FALSE(document.state().EditMode) << "a shipped file is shown, not edited";
     EXPECT_TRUE(edit.TextInRange(0, 8).startsWith(QStringLiteral("Tessaron")));
 
     bool aboutShown = false;

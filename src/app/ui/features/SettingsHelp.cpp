@@ -70,7 +70,12 @@ void SettingsHelp::openShipped(const QString& path, const QString& name)
         settings::ShowError(settings::FormatMessage(settings::GetMessage(u"Msg_3", 0), name));
         return;
     }
-    context_.document.OpenDocument(path, -1);
+    // Shipped files are shown, not edited: a page in the web view, the readme in view mode. A
+    // refused opening (the question about changes answered with Cancel) leaves the mode as it was.
+    documents::Document& document = context_.document;
+    const bool edit = document.state().EditMode;
+    if (document.openDocument(path, false) != documents::OpenOutcome::Opened && document.state().EditMode != edit)
+        document.SetMode(edit);
 }
 
 void SettingsHelp::openSettings(int page)
