@@ -406,6 +406,7 @@ const std::vector<FixedCaption> kFixedCaptions = {
     {"AboutVersion", "Версия %1"},
     {"SetupWriteFailed", "Не удалось записать настройки:|%1"},
     {"SetupBadHistorySize", "Количество записей в истории '%1' не принято: старое значение осталось.|%2"},
+    {"SetupLanguageDefault", "Русский (по умолчанию)"},
 };
 
 }  // namespace

@@ -246,8 +246,11 @@ TEST_F(SetupFilesTest, WrittenValuesReadBackAsPlanned)
         << "the history size lives in the main file only";
     EXPECT_EQ(settings::Settings().ReadIniValueFrom(profilePath, QStringLiteral("Setup"), QStringLiteral("TextCode")),
               QStringLiteral("5"));
-    // Applying the form again writes nothing more.
-    EXPECT_TRUE(PlanSetupWrites(after, FormFromValues(after), {true, 1033, 5, 1049, 0}).writes.empty());
+    // Applying the form again writes nothing more but the common wrap mode, which a ticked box
+    // over mode 2 always sets again.
+    const SetupPlan again = PlanSetupWrites(after, FormFromValues(after), {true, 1033, 5, 1049, 0});
+    ASSERT_EQ(again.writes.size(), 1u);
+    EXPECT_EQ(again.writes.front(), w("WrapTextMode", "2"));
 }
 
 // A file that cannot be written fails every write into it, each one listed; the writes into

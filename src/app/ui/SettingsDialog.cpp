@@ -209,7 +209,7 @@ QWidget* SettingsDialog::makeOtherPage(const QString& profileCaption)
     auto* language = new QHBoxLayout;
     language->addWidget(label(page, setup1(7)));
     auto* languages = new QComboBox(page);
-    languages->addItem(QStringLiteral("Русский (по умолчанию)"));
+    languages->addItem(settings::GetFixedCaption(u"SetupLanguageDefault"));
     language->addWidget(languages, 1);
     l->addLayout(language);
     l->addStretch(1);
