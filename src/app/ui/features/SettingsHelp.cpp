@@ -114,14 +114,14 @@ SetupForm SettingsHelp::apply(const SetupForm& form)
         now.groupLocale = groups[size_t(group)];
     const SetupPlan plan = PlanSetupWrites(current, form, now);
 
-    QStringList failures;
-    if (!plan.writes.empty() || associations_) {
-        context_.lifecycle.ApplyChangedSettings([&] {
-            failures = WriteSetup(plan.writes);
-            if (associations_)
-                failures << associations_->apply();
-        });
-    }
+    QStringList failures = WriteSetup(plan.writes);
+    const bool written = failures.size() < qsizetype(plan.writes.size());
+    if (associations_)
+        failures << associations_->apply();
+    // The program reads its settings again when something was written; when every write failed
+    // nothing changed (and the features' own writes would only fail again).
+    if (written || associations_)
+        context_.lifecycle.ApplyChangedSettings([] {});
 
     // One message for the Apply: what could not be written, and a history size out of range.
     QStringList lines;
