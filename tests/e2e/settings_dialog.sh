@@ -64,6 +64,14 @@ for _ in $(seq 1 30); do [ -f "$WORK/a.txt.bak" ] && break; sleep 0.2; done
 [ -f "$WORK/a.txt.bak" ] || fail "the save right after OK kept no backup"
 [ "$(cat "$WORK/a.txt.bak")" = "первая строка" ] || fail "backup holds: $(cat "$WORK/a.txt.bak")"
 
+# The About box.
+xdotool windowfocus --sync "$WIN"
+xdotool key shift+F1
+about=$(wait_caption_window "О программе Tessaron") || fail "Shift+F1 opened no About box"
+shot about
+xdotool key --window "$about" space
+gone "О программе Tessaron" || fail "Space left the About box open"
+
 # The help: the guide in the web view.
 xdotool windowfocus --sync "$WIN"
 xdotool key F1
@@ -73,13 +81,8 @@ for _ in $(seq 1 4); do wait_caption "[Tessaron: краткое руководс
 window_caption | grep -qF "[Tessaron: краткое руководство]" || fail "the guide is not shown as a page: $(window_caption)"
 sleep 4
 shot guide
-# The About box.
-xdotool key shift+F1
-about=$(wait_caption_window "О программе Tessaron") || fail "Shift+F1 opened no About box"
-shot about
-xdotool key --window "$about" space
-gone "О программе Tessaron" || fail "Space left the About box open"
-
+# The web view made the window's native window again.
+WIN=$(wait_window "$PID") || fail "no window after the guide"
 close_window
 lock_group 0 >/dev/null
 echo "ok"
