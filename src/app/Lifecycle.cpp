@@ -333,4 +333,14 @@ void Lifecycle::ReloadSettings(const QString& newActivePath)
     reloadInProgress_ = false;
 }
 
+void Lifecycle::ApplyChangedSettings(const std::function<void()>& write)
+{
+    // No feature's state is read again here (history, bookmarks, placement stay in memory), so
+    // nothing needs storing first.
+    write();
+    applySettings();
+    document_.reapplyMode();
+    window_.refreshCaption();
+}
+
 }  // namespace tessaron::app

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tessaron::app {
@@ -61,6 +62,10 @@ public:
     void WriteIndexFilter();
     // Switches to another settings file without closing.
     void ReloadSettings(const QString& newActivePath);
+    // Options changed while the window runs (the settings dialog): `write` writes the new
+    // values, then every feature reads its settings again and the document's mode is applied
+    // again, so the new values take effect at once.
+    void ApplyChangedSettings(const std::function<void()>& write);
 
     const CommandLineRequest& request() const { return request_; }
     QString settingsFilePath() const { return settingsFilePath_; }

@@ -5,6 +5,8 @@
 
 #include <unicode/uloc.h>
 
+#include <algorithm>
+
 namespace tessaron::encoding {
 
 namespace {
@@ -142,6 +144,23 @@ int LocaleNumber(qint32 lcid, LocaleItem item)
     case LocaleItem::DefaultMacCodePage: return codepages::macCodePageForLocale(name);
     }
     return -1;
+}
+
+std::vector<qint32> InstalledLocales()
+{
+    std::vector<qint32> found;
+    const int32_t count = uloc_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(uloc_getAvailable(i));
+        if (!name.contains(QLatin1Char('_')))
+            continue;  // a bare language: its countries are listed
+        const qint32 lcid = lcidFromLocaleName(name);
+        if (lcid > 0 && LocaleNumber(lcid, LocaleItem::DefaultAnsiCodePage) != -1)
+            found.push_back(lcid);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 }  // namespace tessaron::encoding

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace tessaron::encoding {
 
@@ -32,5 +33,9 @@ QString LanguageName(qint32 lcid, bool abbreviated);
 // ANSI / OEM / Macintosh code page of a locale's language; 0 when the language has none of that
 // kind (Unicode-only languages); -1 when the locale is unknown.
 int LocaleNumber(qint32 lcid, LocaleItem item);
+
+// The locales the system knows (countries of a language, with an ANSI code page entry), by
+// identifier: the languages offered for the encoding groups.
+std::vector<qint32> InstalledLocales();
 
 }  // namespace tessaron::encoding

@@ -406,6 +406,10 @@ const std::vector<FixedCaption> kFixedCaptions = {
     {"SchemeNameWithSemicolon", "Наименование строки списка шрифтов '%1' не может содержать символ ';'!"},
     {"FontDialogTitle", "Шрифт текста"},
     {"FontDialogColour", "Цвет текста ..."},
+    {"AboutVersion", "Версия %1"},
+    {"SetupWriteFailed", "Не удалось записать настройки:|%1"},
+    {"SetupBadHistorySize", "Количество записей в истории '%1' не принято: старое значение осталось.|%2"},
+    {"SetupLanguageDefault", "Русский (по умолчанию)"},
 };
 
 }  // namespace

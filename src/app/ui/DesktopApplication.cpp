@@ -21,6 +21,7 @@
 #include "app/ui/features/ClipboardCommands.h"
 #include "app/ui/features/PrintCommands.h"
 #include "app/ui/features/Toolbars.h"
+#include "app/ui/features/SettingsHelp.h"
 #include "app/ui/features/WindowCommands.h"
 #include "app/ui/features/WebView.h"
 #include "app/ui/features/WrapCommand.h"
@@ -91,6 +92,8 @@ void DesktopApplication::installFeatures()
     install<ClipboardCommands>();
     // Fonts and colours of the text: the font and colour dialogs, the schemes, the size keys.
     install<FontSchemes>();
+    // The settings dialog, the About box and the help menu "?".
+    install<SettingsHelp>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }

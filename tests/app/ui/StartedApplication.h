@@ -28,6 +28,17 @@ inline void runEvents(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the event loop until `done()` holds or the time is up; returns `done()`.
+template <class Done>
+bool waitFor(Done done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 // Starts `application` and waits for its first activation; false when it did not come.
 inline bool startApplication(app::DesktopApplication& application, const QStringList& arguments = {})
 {

@@ -37,15 +37,7 @@ void writeFile(const QString& name, const QByteArray& bytes)
     f.write(bytes);
 }
 
-template <class Done>
-bool waitFor(Done done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using tessaron::testing::waitFor;
 
 class WebViewTest : public tessaron::testing::ComposedWindowTest {
 protected:

@@ -55,8 +55,6 @@ EncodingMenus::EncodingMenus(FeatureContext& context)
     r.setHandler(u"mnu_AutoScanedCode", [this](int) { autoDetect(); });
     r.setHandler(u"mnu_ConvSel", [this](int index) { runRecoding(index); });
     r.setHandler(u"mnu_ConvFix", [this](int) { repairGarbled(); });
-    // The list of locales is chosen in the settings dialog's encoding page.
-    r.setEnabled(r.find(u"mnu_CodeLngSL", 1), false);
 
     if (MenuBuilder* menus = context_.window.menus()) {
         if (QMenu* view = menus->menu(u"mnu_view"))
