@@ -118,8 +118,13 @@ AssociationItem FileAssociations::itemOf(const QString& extension) const
     if (!item.extensions.contains(ext))
         item.extensions << ext;
     item.extensions.sort();
-    item.ours = firstId(defaultFor(item.mimeType)) == desktopId();
+    item.ours = isDefault(item.mimeType);
     return item;
+}
+
+bool FileAssociations::isDefault(const QString& mimeType) const
+{
+    return firstId(defaultFor(mimeType)) == desktopId();
 }
 
 std::vector<AssociationItem> FileAssociations::items(bool all) const

@@ -44,6 +44,8 @@ public:
     // The item of an extension (all extensions of its type); the type of an unknown
     // extension is the one its package would get.
     AssociationItem itemOf(const QString& extension) const;
+    // Whether our entry is the user's default for the type.
+    bool isDefault(const QString& mimeType) const;
     // The items to list: every type with extensions (`all`) or only ours, sorted by the first
     // extension.
     std::vector<AssociationItem> items(bool all) const;

@@ -9,24 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "support/TestFiles.h"
+#include "support/Utf16.h"
 
 using namespace tessaron;
 using namespace tessaron::app;
 
 using tessaron::testing::readFile;
+using tessaron::testing::utf16leWithBom;
 using tessaron::testing::writeFile;
-
-namespace {
-
-QByteArray utf16le(const QString& text)
-{
-    QByteArray out("\xFF\xFE", 2);
-    for (QChar c : text)
-        out.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
-    return out;
-}
-
-}  // namespace
 
 TEST(TotalCommander, WritesTheKeysOfEachCommandAndKeepsTheRest)
 {
@@ -53,11 +43,11 @@ TEST(TotalCommander, WritesTheKeysOfEachCommandAndKeepsTheRest)
     };
     for (const auto& c : cases) {
         for (const bool wide : {true, false}) {
-            writeFile(ini, wide ? utf16le(base) : codepages::encode(1251, base));
+            writeFile(ini, wide ? utf16leWithBom(base) : codepages::encode(1251, base));
             const Status st = InstallInTotalCommander(c.command, ini, program, false);
             ASSERT_TRUE(st.ok) << c.name << ": " << st.message.toStdString();
             // The ANSI file's Cyrillic bytes are kept whatever the locale's code page.
-            const QByteArray want = wide ? utf16le(c.expected) : codepages::encode(1251, c.expected);
+            const QByteArray want = wide ? utf16leWithBom(c.expected) : codepages::encode(1251, c.expected);
             EXPECT_EQ(readFile(ini), want) << c.name << (wide ? " (UTF-16)" : " (ANSI)");
         }
     }

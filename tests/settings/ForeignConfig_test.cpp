@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "support/TestFiles.h"
+#include "support/Utf16.h"
 
 using namespace tessaron;
 using namespace tessaron::settings;
 
 using tessaron::testing::readFile;
+using tessaron::testing::utf16leWithBom;
 using tessaron::testing::writeFile;
 
 namespace {
@@ -28,13 +30,6 @@ struct EditCase {
     const char* expected;
 };
 
-QByteArray utf16le(const QString& text)
-{
-    QByteArray out("\xFF\xFE", 2);
-    for (QChar c : text)
-        out.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
-    return out;
-}
 
 }  // namespace
 
@@ -94,15 +89,15 @@ TEST(ForeignConfig, KeepsTheFilesEncodingAndBytes)
     const QString tail = QStringLiteral("[Configuration]\r\nЦвет=синий\r\nViewer=") + viewer
                          + QStringLiteral("\r\n[Lister]\r\nX=1\r\n");
     const FileCase cases[] = {
-        {"UTF-16 LE with BOM stays UTF-16", utf16le(head), 1251, utf16le(tail)},
+        {"UTF-16 LE with BOM stays UTF-16", utf16leWithBom(head), 1251, utf16leWithBom(tail)},
         {"ANSI (1251) stays ANSI, the value in the code page", codepages::encode(1251, head), 1251,
          codepages::encode(1251, tail)},
         {"bytes the code page does not define are kept",
          QByteArray("[Configuration]\r\n\x98\xFF=\x81\r\nViewer=a\r\n"), 1251,
          QByteArray("[Configuration]\r\n\x98\xFF=\x81\r\nViewer=") + codepages::encode(1251, viewer)
              + QByteArray("\r\n")},
-        {"an odd last byte of a UTF-16 file stays", utf16le(head) + QByteArray("\x41", 1), 1251,
-         utf16le(tail) + QByteArray("\x41", 1)},
+        {"an odd last byte of a UTF-16 file stays", utf16leWithBom(head) + QByteArray("\x41", 1), 1251,
+         utf16leWithBom(tail) + QByteArray("\x41", 1)},
     };
     for (const FileCase& c : cases) {
         writeFile(path, c.before);
