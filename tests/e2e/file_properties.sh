@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The file's properties in the real binary: Ctrl+F9 shows the built-in box and its answer moves
-# the file into a new folder, its bookmarks with it; Ctrl+Alt+F9 shows our properties dialog;
+# the file into a new folder, its bookmarks with it; Ctrl and the right button on the status
+# line show our properties dialog;
 # Alt+F9 the programs registered for the file's type, our box first. Screenshots of each.
 set -u
 . "$(dirname "$0")/lib.inc"
@@ -35,20 +36,23 @@ wait_named() {
 
 start_window "$doc"
 
-# Our properties dialog.
-xdotool key --window "$WIN" ctrl+alt+F9
+# Our properties dialog, from Ctrl and the right button on the status line's field (Ctrl+Alt+F9
+# is the console switch on an X server).
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove --window "$WIN" 30 $((HEIGHT - 12))
+xdotool keydown ctrl click 3 keyup ctrl
 dialog=$(wait_named "^File properties - ")
-[ -n "$dialog" ] || fail "Ctrl+Alt+F9 showed no properties dialog"
+[ -n "$dialog" ] || fail "Ctrl and the right button on the status line showed no properties dialog"
 sleep 0.5
 import -window root "$BIN/file-properties-dialog.png" 2>/dev/null || true
-xdotool key --window "$dialog" Escape
+"$BIN/tessaron-wmctl" close "$dialog"
 sleep 0.5
 
 # "Open with": our box first, then the registered program.
 xdotool key --window "$WIN" alt+F9
 sleep 1
 import -window root "$BIN/file-properties-open-with.png" 2>/dev/null || true
-xdotool key Escape
+xdotool key --window "$WIN" Escape 2>/dev/null; sleep 0.3; kill -0 "$PID" || fail "Escape on the open-with menu closed the window"
 sleep 0.5
 
 # The built-in box: the answer names a new folder; the move is confirmed.
@@ -70,8 +74,10 @@ for _ in $(seq 1 50); do [ -f "$moved" ] && break; sleep 0.1; done
 [ -f "$moved" ] || fail "the file was not moved"
 [ -e "$doc" ] && fail "the old file is still there"
 wait_caption "renamed.txt" || fail "the window does not show the moved file: $(window_caption)"
-grep -qF "$moved|5|0" "$TESSARON_HOME/Tessaron.ini" || fail "the bookmarks did not follow: $(cat "$TESSARON_HOME/Tessaron.ini")"
-grep -qF "$doc|" "$TESSARON_HOME/Tessaron.ini" && fail "the old path keeps bookmarks"
+# bookmarks → the body of the settings file's section "Bookmarks"
+bookmarks() { awk '/^\[/ {on = ($0 == "[Bookmarks]"); next} on' "$TESSARON_HOME/Tessaron.ini"; }
+bookmarks | grep -qxF "$moved|5|0" || fail "the bookmarks did not follow: $(bookmarks)"
+bookmarks | grep -qF "$doc|" && fail "the old path keeps bookmarks"
 close_window
-grep -qF "$doc|" "$TESSARON_HOME/Tessaron.ini" && fail "closing wrote bookmarks for the old path"
+bookmarks | grep -qF "$doc|" && fail "closing wrote bookmarks for the old path"
 exit 0
