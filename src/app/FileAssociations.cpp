@@ -239,7 +239,6 @@ Status FileAssociations::writeDesktopEntry(const QStringList& addTypes, const QS
          C{entry, QStringLiteral("MimeType"), types.isEmpty() ? QString() : types.join(QLatin1Char(';')) + QLatin1Char(';')},
          C{entry, QStringLiteral("Actions"), QStringLiteral("Print;")},
          C{print, QStringLiteral("Name"), QStringLiteral("Print")},
-         C{print, QStringLiteral("Name[ru]"), QStringLiteral("Печать")},
          C{print, QStringLiteral("Exec"), escapeForDesktopFile(execLine(QStringLiteral("/p")))}},
         {}, true);
 }

@@ -191,7 +191,7 @@ QMenu* FilePropertiesCommands::buildOpenWithMenu()
     const QString path = context_.document.state().FullPath;
     const CommandRegistry& r = context_.commands;
     const MenuItem* propMenu = r.item(r.find(u"mnu_Prop", -1));
-    const QString ours = (propMenu ? propMenu->caption : QStringLiteral("Свойства")) + QStringLiteral(" (Tessaron)");
+    const QString ours = (propMenu ? propMenu->caption : QString()) + QStringLiteral(" (Tessaron)");
     connect(openWith_->addAction(ours), &QAction::triggered, this, [this] { showBuiltInBox(); });
     openWith_->addSeparator();
     const QString type = QMimeDatabase().mimeTypeForFile(path).name();
