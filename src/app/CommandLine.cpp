@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/TotalCommander.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,6 +37,12 @@ QString absolutePath(const QString& path, const QString& currentFolder)
 {
     if (path.isEmpty())
         return path;
+    // A file manager under Wine passes Windows paths ("Z:\home\a.txt").
+    if (!QFileInfo::exists(QDir(currentFolder).absoluteFilePath(path))) {
+        const QString mapped = UnixPathOfWinePath(path, qEnvironmentVariable("WINEPREFIX"));
+        if (mapped != path)
+            return mapped;
+    }
     if (QFileInfo(path).isAbsolute())
         return QDir::cleanPath(path);
     return QDir::cleanPath(QDir(currentFolder).absoluteFilePath(path));

@@ -98,6 +98,9 @@ int virtualKeyFromKeysym(uint32_t sym)
         return 'A' + int(sym - XKB_KEY_A);
     if (sym >= XKB_KEY_0 && sym <= XKB_KEY_9)
         return '0' + int(sym - XKB_KEY_0);
+    // Ctrl+Alt+F1..F12 type the console switches (XF86Switch_VT_n); the key is still F1..F12.
+    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F12)
+        return 0x70 + int(sym - XKB_KEY_F1);
     if (sym >= XKB_KEY_KP_0 && sym <= XKB_KEY_KP_9)
         return 96 + int(sym - XKB_KEY_KP_0);
     switch (sym) {

@@ -5,6 +5,7 @@
 
 #include "codepages/CodePageConverter.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/Platform.h"
 #include "platform/RealServices.h"
 #include "settings/IniText.h"
@@ -35,33 +36,7 @@ StartupCache& startupCache()
     return cache;
 }
 
-// Holds an advisory lock on "<file>.lock" while a read-modify-write of the file runs, so that
-// several windows (processes) never lose each other's keys. A lock on the file itself would
-// not survive the rename of an atomic write.
-class FileLock {
-public:
-    explicit FileLock(const QString& path)
-    {
-        const QByteArray lockName = QFile::encodeName(platform::resolveWriteTarget(path) + QStringLiteral(".lock"));
-        fd_ = ::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
+using platform::FileLock;
 
 platform::FileSystem& files()
 {

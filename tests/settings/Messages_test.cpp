@@ -47,7 +47,7 @@ TEST(MessageCatalogue, EveryListHasItsItemCount)
 {
     const std::pair<const char*, int> counts[] = {
         {"Msg_0", 21}, {"Msg_1", 11}, {"Msg_2", 26}, {"Msg_3", 14}, {"Msg_4", 10},
-        {"Msg_5", 16}, {"Msg_6", 8}, {"Msg_7", 16}, {"Msg_8", 16}, {"Msg_9", 13},
+        {"Msg_5", 16}, {"Msg_6", 8}, {"Msg_7", 28}, {"Msg_8", 16}, {"Msg_9", 13},
         {"Msg_10", 13}, {"Msg_11", 14}, {"MsgP_0", 4}, {"MsgP_1", 15}, {"Setup_0", 31},
         {"Setup_1", 26}, {"About_0", 2}, {"MsgA_0", 13}, {"MsgA_1", 7}, {"MsgA_2", 7},
         {"MsgA_3", 6},

@@ -8,6 +8,7 @@
 #include "app/ui/features/EncodingSetup.h"
 #include "app/ui/features/FileCommands.h"
 #include "app/ui/features/FileManager.h"
+#include "app/ui/features/FileProperties.h"
 #include "app/ui/features/FindReplace.h"
 #include "app/ui/features/FontSchemes.h"
 #include "app/ui/features/GotoCommands.h"
@@ -87,6 +88,15 @@ void DesktopApplication::installFeatures()
     install<Links>();
     // The web view: web documents in the browser in place of the editor.
     install<WebView>();
+    // The file's properties and the desktop's programs for it: the built-in box (rename and
+    // move with the bookmarks), our properties dialog, "Открыть с помощью", the status line's
+    // right click.
+    {
+        FilePropertiesCommands& properties = install<FilePropertiesCommands>();
+        Bookmarks& bookmarks = *application_->feature<Bookmarks>();
+        properties.setBookmarkHooks([&bookmarks] { bookmarks.storeState(); },
+                                    [&bookmarks](const QString& path) { bookmarks.followMove(path); });
+    }
     // Printing and the clipboard.
     install<PrintCommands>();
     install<ClipboardCommands>();
@@ -95,6 +105,9 @@ void DesktopApplication::installFeatures()
     // The settings dialog, the About box and the help menu "?".
     install<SettingsHelp>();
     install<Toolbars>();
+    install<Toolbars>().setFieldMenu([this](const QPoint& at) {
+        application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
+    });
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 

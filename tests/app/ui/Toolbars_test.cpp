@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -451,22 +452,25 @@ TEST_F(ToolbarsTest, OverwriteAndEditModeButtonsFollowTheirModes)
     EXPECT_TRUE(overwrite->isEnabled());
 
     QLabel* field = application.window().modeLabel();
+    // Without a modifier the desktop's programs for the file (made when asked for), with Shift
+    // the bookmark actions.
     struct Case {
         Qt::KeyboardModifiers modifiers;
-        QMenu* menu;
+        std::function<QMenu*()> menu;
     };
     const Case cases[] = {
-        {Qt::NoModifier, application.window().menus()->menu(u"mnu_Prop")},
-        {Qt::ShiftModifier, application.window().menus()->menu(commands.find(u"mnu_Bkm", 0))},
+        {Qt::NoModifier, [&] { return application.window().findChild<QMenu*>(QStringLiteral("OpenWithMenu")); }},
+        {Qt::ShiftModifier, [&] { return application.window().menus()->menu(commands.find(u"mnu_Bkm", 0)); }},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(c.menu, nullptr);
         QStatusBar* status = application.window().statusBar();
         const QPoint at = field->geometry().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, status->mapToGlobal(at), c.modifiers);
         QApplication::sendEvent(status, &event);
-        EXPECT_TRUE(c.menu->isVisible());
+        QMenu* menu = c.menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
         EXPECT_FALSE(application.window().menus()->menu(u"mnu_ToolBarS")->isVisible());
-        c.menu->hide();
+        menu->hide();
     }
 }

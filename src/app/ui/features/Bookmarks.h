@@ -55,6 +55,9 @@ public:
     QString statusCaption(int number);
     // Brings the menu items up to date (enabling, checks, the bookmark items).
     void refreshMenu();
+    // The document's file was moved to `path` with its stored list: the list now belongs there,
+    // so leaving the old path writes nothing back to it.
+    void followMove(const QString& path) { listPath_ = path; }
 
     // Feature
     void applySettings() override;

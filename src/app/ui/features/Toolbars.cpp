@@ -480,12 +480,16 @@ void Toolbars::textLoaded()
 
 void Toolbars::showFieldMenu(const QPoint& globalPos, Qt::KeyboardModifiers modifiers)
 {
-    // Without Shift or Ctrl the file's menu "Свойства"; with Shift the bookmark actions; with
-    // Ctrl the file's properties.
+    // Without Shift or Ctrl the desktop's programs for the file; with Shift the bookmark
+    // actions; with Ctrl the file's properties.
     MenuBuilder* menus = context_.window.menus();
     CommandRegistry& r = context_.commands;
     if (modifiers & Qt::ControlModifier) {
         r.trigger(r.find(u"mnu_PropM", 1));
+        return;
+    }
+    if (!(modifiers & Qt::ShiftModifier) && fieldMenu_) {
+        fieldMenu_(globalPos);
         return;
     }
     QMenu* menu = nullptr;

@@ -16,6 +16,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QMenu;
 class QPoint;
@@ -56,6 +57,9 @@ public:
     void toggleToolbar(int id);
     // Ctrl+Shift+F: the find toolbar is shown when hidden, and the layout saved.
     void showFindToolbar();
+    // The menu of the status line field's plain right click (the desktop's programs for the
+    // file); without one the menu "Свойства" pops up.
+    void setFieldMenu(std::function<void(const QPoint&)> show) { fieldMenu_ = std::move(show); }
 
     // Reads "Tlbars" for the current kind and places the toolbars.
     void loadLayout();
@@ -107,6 +111,7 @@ private:
     bool placing_ = false;
     bool pictureShown_ = false;
     QToolButton* editModeButton_ = nullptr;
+    std::function<void(const QPoint&)> fieldMenu_;
 };
 
 }  // namespace tessaron::app
