@@ -82,11 +82,19 @@ void DesktopApplication::installFeatures()
     }
     // Running the document and the selected line; links in the text and dropped files.
     install<RunCommands>();
-    install<Links>();
-    // The web view: web documents in the browser in place of the editor.
-    install<WebView>();
-    // Printing and the clipboard.
-    install<PrintCommands>();
+    install<Links>().setDropListener(
+        [&files = *application_->feature<FileManager>()](const QString& path) { files.SelectFilterForFile(path); });
+    // The web view: web documents in the browser in place of the editor; the window history
+    // moves through the browser's own history.
+    {
+        WebView& web = install<WebView>();
+        History& history = *application_->feature<History>();
+        history.setBrowserHistory([&web] { return web.shownPosition(); }, [&web](int position) { web.travelNext(position); });
+        web.setNeededPosition([&history] { return history.neededBrowserPosition(); });
+        application_->feature<FindReplace>()->setWebRefresh([&web] { return web.RefreshIE(); });
+    }
+    // Printing (a web document through the web view) and the clipboard.
+    install<PrintCommands>().setWebPrinting([this] { application_->feature<WebView>()->printWithDialog(); });
     install<ClipboardCommands>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
