@@ -503,7 +503,8 @@ TEST_F(FileManagerTest, PictureReachedByNextOpensInTheWebView)
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(in(QStringLiteral("d.png"))));
-    startIn("IsQuickFiles=-1\nIndexFilter=7\n", QStringLiteral("c.txt"));
+    startIn("IsQuickFiles=-1\n", QStringLiteral("c.txt"));
+    ASSERT_TRUE(trigger(u"mnu_FilesFilter", 7));  // "All files"
     press(platform::vk::Next, Alt, "ru");
     ASSERT_EQ(shown(), in(QStringLiteral("d.png")));
     app::WebView& web = *application.application().feature<app::WebView>();

@@ -103,9 +103,16 @@ TEST_F(RunLinksTest, AFailedCopyOfTheChangedTextStopsWhatNeededIt)
     for (const auto& c : cases) {
         shown().clear();
         c.act();
-        ASSERT_EQ(shown().size(), 1u) << c.name;
-        EXPECT_EQ(shown()[0].icon, platform::MessageIcon::Error) << c.name;
-        EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("~tmp~стр.html"))) << c.name << ": " << shown()[0].text.toStdString();
+        // One error about the copy (the notice that the file has gone from the disk may come too).
+        QStringList all;
+        std::vector<platform::ShownMessage> aboutCopy;
+        for (const platform::ShownMessage& m : shown()) {
+            all << m.text;
+            if (m.text.contains(QStringLiteral("~tmp~стр.html")))
+                aboutCopy.push_back(m);
+        }
+        ASSERT_EQ(aboutCopy.size(), 1u) << c.name << ": " << all.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(aboutCopy[0].icon, platform::MessageIcon::Error) << c.name;
         EXPECT_TRUE(platform.launcher.opened.empty()) << c.name;
         EXPECT_FALSE(document.state().BrowserShown) << c.name;
         EXPECT_TRUE(edit.Text().startsWith(QStringLiteral("<!-- правка -->"))) << c.name;
