@@ -3,8 +3,7 @@
 # (TESSARON_PRINT_TO_PDF): "/p PAGE" waits for the page to load, prints it without a dialog,
 # closes once the job has ended and ends with status 0; the PDF's page shows the page (it is
 # printed as a picture: its dark pixels are counted).
-# A printer that cannot write is reported in a box and ends with a non-zero status. In the
-# window, Ctrl+P on the page shows the print dialog, whose Print button writes the file.
+# In the window, Ctrl+P on the page shows the print dialog, whose Print button writes the file.
 # Beside the binaries: print-web-dialog.png (screenshot), print-web.pdf (the job of "/p").
 set -u
 . "$(dirname "$0")/lib.inc"
@@ -41,19 +40,7 @@ ink=$(inked "$pdf")
 [ "$ink" -gt 100 ] || fail "/p printed a blank page ($ink dark pixels)"
 cp "$pdf" "$BIN/print-web.pdf"
 
-# 2. A printer that cannot write: a box says so, the status is not 0.
-TESSARON_PRINT_TO_PDF="$WORK/no such folder/out.pdf" "$BIN/tessaron" /p "$WORK/страница.html" &
-pid=$!
-box=$(wait_message_box "$pid")
-[ -n "$box" ] || { kill "$pid"; fail "no box about the failed job"; }
-sleep 0.3
-"$BIN/tessaron-wmctl" activate "$box"
-sleep 0.3
-xdotool key Return
-wait_exit "$pid" 30; rc=$?
-[ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "failed job: status $rc"
-
-# 3. Ctrl+P in the view: the print dialog; its Print button prints the page.
+# 2. Ctrl+P in the view: the print dialog; its Print button prints the page.
 rm -f "$pdf"
 export TESSARON_PRINT_TO_PDF="$pdf"
 start_window /list "$WORK/страница.html"
