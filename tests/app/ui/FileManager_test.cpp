@@ -505,6 +505,8 @@ TEST_F(FileManagerTest, PictureReachedByNextOpensInTheWebView)
     ASSERT_TRUE(image.save(in(QStringLiteral("d.png"))));
     startIn("IsQuickFiles=-1\n", QStringLiteral("c.txt"));
     ASSERT_TRUE(trigger(u"mnu_FilesFilter", 7));  // "All files"
+    ASSERT_TRUE(trigger(u"mnu_Edit"));  // view mode: pictures are shown in the web view
+    ASSERT_FALSE(document.state().EditMode);
     press(platform::vk::Next, Alt, "ru");
     ASSERT_EQ(shown(), in(QStringLiteral("d.png")));
     app::WebView& web = *application.application().feature<app::WebView>();
