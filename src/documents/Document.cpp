@@ -346,9 +346,8 @@ void Document::deleteTemporaryCopies()
 
 Status Document::print()
 {
-    if (state_.BrowserShown)
-        return Status::failure(settings::FormatMessage(settings::GetFixedCaption(u"PrintWebNotAvailable"),
-                                                       state_.FullPath));
+    if (state_.BrowserShown && web_)
+        return web_->printPage();
     return editor_.PrintWithoutDialog(CaptionName());
 }
 

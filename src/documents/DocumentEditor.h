@@ -128,6 +128,9 @@ public:
     virtual void show(bool shown) = 0;
     // The title of the page shown (for the caption); empty when there is none.
     virtual QString pageTitle() { return {}; }
+    // Prints the page shown, once it has loaded, on the shared printer without a dialog, and
+    // returns when the job has ended; the failure says why, ready to show.
+    virtual Status printPage() = 0;
 };
 
 }  // namespace tessaron::documents

@@ -75,18 +75,7 @@ rm -f "$pdf"
 export TESSARON_PRINT_TO_PDF="$pdf"
 start_window --edit "$WORK/long.txt"
 xdotool key --window "$WIN" ctrl+p
-dialog=""
-for _ in $(seq 1 100); do
-  dialog=$(xdotool search --onlyvisible --name '^Печать$' 2>/dev/null | head -1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "Ctrl+P showed no print dialog"
-sleep 0.5
-import -window root "$BIN/print-dialog.png" 2>/dev/null
-xdotool key --window "$dialog" Return
-for _ in $(seq 1 100); do [ -s "$pdf" ] && break; sleep 0.1; done
-[ -s "$pdf" ] || fail "the print dialog's Print wrote no PDF"
+SHOT=print-dialog.png print_from_dialog "$pdf"
 unset TESSARON_PRINT_TO_PDF
 close_window
 echo "ok"

@@ -4,7 +4,8 @@
 # the editor of the same window; "Назад" (Ctrl+Alt+PageUp) brings the page back. A picture opens
 # through the program's own page; key 2 fits it to the window's height and "IEtoHeight" says so;
 # Escape in the view closes the window. Screenshots beside the binaries: web-page.png (the page
-# with the "Стандартная WEB" toolbar), web-picture.png (the fitted picture).
+# with the "Стандартная WEB" toolbar), web-back.png (the page again after forward and back),
+# web-picture.png (the fitted picture).
 set -u
 . "$(dirname "$0")/lib.inc"
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
@@ -43,6 +44,14 @@ wait_caption "notes.txt" || fail "the link did not open the text: '$(window_capt
 expect_text "заметки к странице" "the text of the link"
 xdotool key --window "$WIN" ctrl+alt+Prior
 wait_caption "[Заглавие страницы]" || fail "back did not bring the page: '$(window_caption)'"
+# Forward to the text and back again: the browser goes back to the page it still holds.
+sleep 0.5
+xdotool key --window "$WIN" ctrl+alt+Next
+wait_caption "notes.txt" || fail "forward did not bring the text: '$(window_caption)'"
+xdotool key --window "$WIN" ctrl+alt+Prior
+wait_caption "[Заглавие страницы]" || fail "back again did not bring the page: '$(window_caption)'"
+sleep 1
+shot back
 close_window
 
 start_window /list "$WORK/сайт/картинка 1.png"

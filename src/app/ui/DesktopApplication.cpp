@@ -99,6 +99,19 @@ void DesktopApplication::installFeatures()
     }
     // Printing and the clipboard.
     install<PrintCommands>();
+    install<Links>().setDropListener(
+        [&files = *application_->feature<FileManager>()](const QString& path) { files.SelectFilterForFile(path); });
+    // The web view: web documents in the browser in place of the editor; the window history
+    // moves through the browser's own history.
+    {
+        WebView& web = install<WebView>();
+        History& history = *application_->feature<History>();
+        history.setBrowserHistory([&web] { return web.shownPosition(); }, [&web](int position) { web.travelNext(position); });
+        web.setNeededPosition([&history] { return history.neededBrowserPosition(); });
+        application_->feature<FindReplace>()->setWebRefresh([&web] { return web.RefreshIE(); });
+    }
+    // Printing (a web document through the web view) and the clipboard.
+    install<PrintCommands>().setWebPrinting([this] { application_->feature<WebView>()->printWithDialog(); });
     install<ClipboardCommands>();
     // Fonts and colours of the text: the font and colour dialogs, the schemes, the size keys.
     install<FontSchemes>();

@@ -39,6 +39,16 @@ bool isFunctionKey(int code)
     return code >= vk::F1 && code <= vk::F12;
 }
 
+// The browser's part of the window: a key held there runs its command once.
+bool insideBrowser(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->inherits("QWebEngineView"))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MenuKeyRouter::MenuKeyRouter(QWidget& window, editor::HSRichEdit& editor, CommandRegistry& registry,
@@ -161,7 +171,8 @@ bool MenuKeyRouter::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         QAction* action = menus_ ? menus_->action(item) : nullptr;
-        if (!(action && !action->autoRepeat() && repeatedPress(*key)))
+        // A held key repeats an item that repeats, never in the browser.
+        if (!(repeatedPress(*key) && ((action && !action->autoRepeat()) || insideBrowser(widget))))
             registry_.trigger(item);  // refused when the item is disabled or has no handler
         return true;
     }
@@ -185,6 +196,8 @@ bool MenuKeyRouter::eventFilter(QObject* watched, QEvent* event)
         key->accept();
         return true;
     }
+    if (repeatedPress(*key) && insideBrowser(widget))
+        return true;
     int code = chord.keyCode, shift = chord.shift;
     editorKeys_.KeyDown(code, shift);
     return code != chord.keyCode;

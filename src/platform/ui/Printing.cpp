@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -20,6 +21,7 @@ public:
     std::optional<PrintChoice> printDialog(QWidget*, bool) override { return std::nullopt; }
     bool printerSetupDialog(QWidget*) override { return false; }
     bool pageSetupDialog(QWidget*, PageMarginsMm&) override { return false; }
+    void previewDialog(QWidget*, const std::function<void(QPrinter*)>&) override {}
 };
 
 NoPrinting& noPrinting()
@@ -157,6 +159,17 @@ bool QtPrinting::pageSetupDialog(QWidget* parent, PageMarginsMm& margins)
     return true;
 }
 
+void QtPrinting::previewDialog(QWidget* parent, const std::function<void(QPrinter*)>& paint)
+{
+    QPrinter* printer = sharedPrinter();
+    if (!printer)
+        return;
+    applyPrintChoice(*printer, PrintChoice{});
+    QPrintPreviewDialog dialog(printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    dialog.exec();
+}
+
 // ---- The scripted service -------------------------------------------------------------------------
 
 ScriptedPrinting::ScriptedPrinting(const QString& pdfPath)
@@ -220,6 +233,13 @@ bool ScriptedPrinting::pageSetupDialog(QWidget*, PageMarginsMm& margins)
         return false;
     margins = *answer;
     return true;
+}
+
+void ScriptedPrinting::previewDialog(QWidget*, const std::function<void(QPrinter*)>& paint)
+{
+    shown << QStringLiteral("preview");
+    if (!noPrinter)
+        paint(printer_.get());
 }
 
 }  // namespace tessaron::platform

@@ -9,6 +9,7 @@
 #include "platform/PageMargins.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -37,6 +38,9 @@ public:
     // The page-setup dialog with `margins` to edit (the printer is not chosen there); true on OK,
     // with the new margins in `margins`.
     virtual bool pageSetupDialog(QWidget* parent, PageMarginsMm& margins) = 0;
+    // The print preview over the shared printer: `paint` draws the pages on the printer it is
+    // given, whenever the preview needs them (it returns once they are drawn).
+    virtual void previewDialog(QWidget* parent, const std::function<void(QPrinter*)>& paint) = 0;
     // Makes the next job print every page (a job without a dialog).
     void printAllPages();
 };
@@ -56,6 +60,7 @@ public:
     std::optional<PrintChoice> printDialog(QWidget* parent, bool hasSelection) override;
     bool printerSetupDialog(QWidget* parent) override;
     bool pageSetupDialog(QWidget* parent, PageMarginsMm& margins) override;
+    void previewDialog(QWidget* parent, const std::function<void(QPrinter*)>& paint) override;
 
 private:
     QPrinter* printer_ = nullptr;

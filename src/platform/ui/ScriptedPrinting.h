@@ -26,7 +26,7 @@ public:
     std::deque<std::optional<PrintChoice>> printAnswers;  // nullopt = Cancel
     std::deque<bool> setupAnswers;
     std::deque<std::optional<PageMarginsMm>> pageSetupAnswers;  // nullopt = Cancel
-    // What was shown: "print", "printer setup", "page setup", in order.
+    // What was shown: "print", "printer setup", "page setup", "preview", in order.
     QStringList shown;
     bool lastOfferedSelection = false;
     std::vector<PageMarginsMm> pageSetupShownWith;
@@ -35,6 +35,8 @@ public:
     std::optional<PrintChoice> printDialog(QWidget* parent, bool hasSelection) override;
     bool printerSetupDialog(QWidget* parent) override;
     bool pageSetupDialog(QWidget* parent, PageMarginsMm& margins) override;
+    // Shows "preview" and draws the pages once into the PDF file.
+    void previewDialog(QWidget* parent, const std::function<void(QPrinter*)>& paint) override;
 
 private:
     std::unique_ptr<QPrinter> printer_;

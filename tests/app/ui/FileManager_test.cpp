@@ -8,6 +8,7 @@
 #include "app/ui/CommandToolbar.h"
 #include "app/ui/features/FileManager.h"
 #include "app/ui/features/Toolbars.h"
+#include "app/ui/features/WebView.h"
 #include "documents/Document.h"
 #include "editor/ui/HSRichEdit.h"
 #include "filelist/FilterState.h"
@@ -19,7 +20,17 @@
 #include "app/ui/StartedApplication.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+#include <QWebEngineView>
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
@@ -432,6 +443,99 @@ TEST_F(FileManagerTest, CloseDuringAStepWaitsForIt)
     EXPECT_EQ(files().slideMode(), filelist::SlideMode::Off);
     EXPECT_TRUE(platform.timers.pending.empty());
     EXPECT_FALSE(application.window().isVisible()) << "closed once the step had ended";
+}
+
+// The status line while the slide show runs: the document's own text, then the mode; the
+// document's text again once the show stops.
+TEST_F(FileManagerTest, SlideShowStatusFollowsTheDocumentsOwnText)
+{
+    startIn("IsQuickFiles=-1\n");
+    QStatusBar* status = application.window().statusBar();
+    application.window().showStatus(QStringLiteral("Файл открыт без переноса строк"));
+    platform.dialogs.inputs.push_back(QStringLiteral("2"));
+    ASSERT_TRUE(trigger(u"mnu_SlideShow"));
+    ASSERT_EQ(platform.timers.fireAll(), 1);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Файл открыт без переноса строк (Слайд-шоу по кругу)"));
+    // A step: the next document has no text of its own; the mode is not repeated.
+    ASSERT_EQ(platform.timers.fireAll(), 1);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("(Слайд-шоу по кругу)"));
+    ASSERT_EQ(platform.timers.fireAll(), 1);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("(Слайд-шоу по кругу)"));
+    application.window().showStatus(QStringLiteral("Свой текст"));
+    ASSERT_TRUE(trigger(u"mnu_SlideShow"));
+    EXPECT_EQ(files().slideMode(), filelist::SlideMode::Off);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Свой текст"));
+}
+
+// Dropped files choose the filter of the one opened here; a type no filter lists keeps it.
+TEST_F(FileManagerTest, DroppedFileChoosesItsFilter)
+{
+    startIn("IsQuickFiles=-1\nIndexFilter=1\n");
+    ASSERT_EQ(filelist::Filters().current(), 1);
+    struct Case {
+        const char* file;
+        int filter;
+    } cases[] = {
+        {"заметки.rtf", 2},
+        {"данные.xyz", 2},
+        {"b.txt", 1},
+    };
+    for (const auto& c : cases) {
+        const QString file = in(QString::fromUtf8(c.file));
+        if (!QFile::exists(file))
+            writeFile(file, "{\\rtf1 a}");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit.viewport(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit.viewport(), &drop);
+        EXPECT_EQ(shown(), file) << c.file;
+        EXPECT_EQ(filelist::Filters().current(), c.filter) << c.file;
+        EXPECT_TRUE(item(u"mnu_FilesFilter", c.filter).checked) << c.file;
+    }
+}
+
+// A picture reached by Next opens in the web view; there the plain PageDown walks on while the
+// file manager is on (with the Russian layout active), once a press.
+TEST_F(FileManagerTest, PictureReachedByNextOpensInTheWebView)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(in(QStringLiteral("d.png"))));
+    startIn("IsQuickFiles=-1\n", QStringLiteral("c.txt"));
+    ASSERT_TRUE(trigger(u"mnu_FilesFilter", 7));  // "All files"
+    ASSERT_TRUE(trigger(u"mnu_Edit"));  // view mode: pictures are shown in the web view
+    ASSERT_FALSE(document.state().EditMode);
+    press(platform::vk::Next, Alt, "ru");
+    ASSERT_EQ(shown(), in(QStringLiteral("d.png")));
+    app::WebView& web = *application.application().feature<app::WebView>();
+    EXPECT_TRUE(document.state().BrowserShown);
+    EXPECT_TRUE(document.state().WebPicture);
+    ASSERT_NE(web.view(), nullptr);
+    EXPECT_FALSE(web.picturePage().isEmpty());
+    auto* stack = qobject_cast<QStackedWidget*>(application.window().centralWidget());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentWidget(), web.view());
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!web.view()->focusProxy() && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(web.view()->focusProxy(), nullptr);
+    tessaron::testing::runEvents(100);
+    QWidget* proxy = web.view()->focusProxy();
+    QKeyEvent next = keys.press(platform::vk::Next, 0, "ru");
+    QKeyEvent repeated(QEvent::KeyPress, next.key(), next.modifiers(), next.nativeScanCode(), next.nativeVirtualKey(),
+                       next.nativeModifiers(), next.text(), true);
+    QApplication::sendEvent(proxy, &next);
+    EXPECT_EQ(QFileInfo(shown()).fileName(), QStringLiteral("R&D.txt"));
+    EXPECT_FALSE(document.state().BrowserShown);
+    // Back to the picture; a held key's repeats walk no further.
+    press(platform::vk::Prior, Alt);
+    ASSERT_EQ(shown(), in(QStringLiteral("d.png")));
+    QApplication::sendEvent(web.view()->focusProxy(), &repeated);
+    EXPECT_EQ(shown(), in(QStringLiteral("d.png")));
 }
 
 }  // namespace

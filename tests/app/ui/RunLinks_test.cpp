@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessaron;
@@ -75,6 +76,48 @@ TEST_F(RunLinksTest, DefaultProgramFromItsKeyAndMenuWithTheCopyOfAChangedText)
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(shown()[0].text, QStringLiteral("Ошибка при запуске '%1'!\n\nscripted failure").arg(copy));
+}
+
+// The "~tmp~" copy of a changed text cannot be written (the file's folder has gone since it was
+// opened; this fails for root too): the run that needed the copy stops with the error and starts
+// nothing, and view mode keeps the text in the editor instead of showing a page without it.
+TEST_F(RunLinksTest, AFailedCopyOfTheChangedTextStopsWhatNeededIt)
+{
+    const QString folder = path("папка");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(path("Tessaron.ini"), "[Setup]\nScanCode=-1\n");
+    writeFile(folder + QStringLiteral("/стр.html"), "<html><body>a</body></html>\n");
+    ASSERT_TRUE(startApplication(application, {QStringLiteral("/edit"), folder + QStringLiteral("/стр.html")}));
+    edit.SetSelection(0, 0);
+    edit.SetSelText(editor::SF_TEXT, QStringLiteral("<!-- правка -->"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"run with the default program (Alt+F8)", [&] { press(&edit, vk::F8, Alt); }},
+        {"run from the menu", [&] { ASSERT_TRUE(trigger(u"mnu_RunFile", 0)); }},
+        {"view mode of the changed page (Ctrl+E)", [&] { ASSERT_TRUE(trigger(u"mnu_Edit")); }},
+    };
+    for (const auto& c : cases) {
+        shown().clear();
+        c.act();
+        // One error about the copy (the notice that the file has gone from the disk may come too).
+        QStringList all;
+        std::vector<platform::ShownMessage> aboutCopy;
+        for (const platform::ShownMessage& m : shown()) {
+            all << m.text;
+            if (m.text.contains(QStringLiteral("~tmp~стр.html")))
+                aboutCopy.push_back(m);
+        }
+        ASSERT_EQ(aboutCopy.size(), 1u) << c.name << ": " << all.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(aboutCopy[0].icon, platform::MessageIcon::Error) << c.name;
+        EXPECT_TRUE(platform.launcher.opened.empty()) << c.name;
+        EXPECT_FALSE(document.state().BrowserShown) << c.name;
+        EXPECT_TRUE(edit.Text().startsWith(QStringLiteral("<!-- правка -->"))) << c.name;
+        EXPECT_TRUE(document.TextChange()) << c.name;
+    }
 }
 
 TEST_F(RunLinksTest, ConfiguredCommandsOfTheTypeWithTheirMacros)

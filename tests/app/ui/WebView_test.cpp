@@ -5,10 +5,13 @@
 #include "app/CommandRegistry.h"
 #include "app/ToolbarLayout.h"
 #include "app/ui/DesktopApplication.h"
+#include "app/ui/features/EncodingMenus.h"
 #include "app/ui/features/History.h"
 #include "app/ui/features/Toolbars.h"
 #include "app/ui/features/WebView.h"
 #include "documents/Document.h"
+#include "encoding/EncodingEngine.h"
+#include "platform/ui/ScriptedPrinting.h"
 #include "settings/SettingsStore.h"
 
 #include "app/ui/PhysicalKeys.h"
@@ -22,6 +25,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -107,6 +112,131 @@ TEST_F(WebViewTest, PageShownWithItsTitleAndALinkOpensTheTextHere)
         << document.state().FileName.toStdString() << " edit " << document.state().EditMode << " shown "
         << document.state().BrowserShown << " view " << viewShown();
     EXPECT_EQ(document.state().FileName, QStringLiteral("стр.html"));
+}
+
+// "Назад" and "Вперед" move the browser through its own history instead of loading the page
+// again (which would add a page to it and cut away the pages after it), and a new page loaded
+// while the browser shows an older one is loaded after the pages the window history still needs.
+TEST_F(WebViewTest, BackAndForwardMoveThroughTheBrowsersOwnHistory)
+{
+    writeFile(path("a.html"), "<html><head><title>A</title></head><body><a id=\"b\" href=\"b.html\">b</a></body></html>");
+    writeFile(path("b.html"), "<html><head><title>B</title></head><body>b</body></html>");
+    writeFile(path("d.html"), "<html><head><title>D</title></head><body>d</body></html>");
+    writeFile(path("c.txt"), "c\n");
+    ASSERT_TRUE(tessaron::testing::startApplication(application, {path("a.html")}));
+    ASSERT_TRUE(waitFor([&] { return web().view() && web().view()->title() == QStringLiteral("A"); }));
+    const auto& history = application.application().feature<app::History>()->windowHistory();
+    auto browser = [&] { return web().view()->history(); };
+    auto shows = [&](const char* title, int position) {
+        return waitFor([&] {
+            return web().view()->title() == QLatin1String(title) && browser()->currentItemIndex() == position
+                   && !web().navigationLocked();
+        }, 10000);
+    };
+    auto walk = [&](const char16_t* item, int index = -1) {
+        EXPECT_TRUE(trigger(item, index));
+        EXPECT_EQ(platform.timers.fireAll(), 1);
+    };
+
+    runScript(QStringLiteral("document.getElementById('b').click()"));
+    ASSERT_TRUE(waitFor([&] { return document.state().FileName == QStringLiteral("b.html"); }, 10000));
+    ASSERT_TRUE(shows("B", 1));
+    ASSERT_EQ(history.size(), 2);
+
+    walk(u"mnu_FileLast");
+    ASSERT_TRUE(shows("A", 0)) << web().view()->title().toStdString() << " at " << browser()->currentItemIndex();
+    EXPECT_EQ(document.state().FileName, QStringLiteral("a.html"));
+    EXPECT_EQ(browser()->count(), 2);
+    EXPECT_TRUE(viewShown());
+    walk(u"mnu_FileNext");
+    ASSERT_TRUE(shows("B", 1));
+    EXPECT_EQ(document.state().FileName, QStringLiteral("b.html"));
+    EXPECT_EQ(browser()->count(), 2);
+
+    // A text after the pages; the first page chosen from the list, then the text again: the
+    // browser is left at the first page, and a new page must not cut the second one away.
+    ASSERT_TRUE(document.OpenDocument(path("c.txt"), -1));
+    ASSERT_EQ(history.size(), 3);
+    walk(u"mnu_FileLasted", 0);
+    ASSERT_TRUE(shows("A", 0));
+    walk(u"mnu_FileLasted", 2);
+    ASSERT_TRUE(waitFor([&] { return document.state().FileName == QStringLiteral("c.txt"); }, 10000));
+    EXPECT_FALSE(viewShown());
+    ASSERT_TRUE(document.OpenDocument(path("d.html"), -1));
+    ASSERT_TRUE(shows("D", 2));
+    ASSERT_EQ(browser()->count(), 3);
+    EXPECT_TRUE(browser()->itemAt(1).url().toLocalFile().endsWith(QStringLiteral("b.html")));
+
+    // Back twice: through the text to the second page, which the browser still holds.
+    walk(u"mnu_FileLast");
+    ASSERT_TRUE(waitFor([&] { return document.state().FileName == QStringLiteral("c.txt"); }, 10000));
+    walk(u"mnu_FileLast");
+    ASSERT_TRUE(shows("B", 1));
+    EXPECT_EQ(document.state().FileName, QStringLiteral("b.html"));
+    EXPECT_EQ(browser()->count(), 3);
+}
+
+// "Печать" of a page: the print dialog, then the page on the shared printer once the job has
+// ended; the preview draws the page too; no printer and a job that cannot be written are told.
+TEST_F(WebViewTest, PagePrintedThroughTheSharedPrinterAndPreviewed)
+{
+    writeFile(path("стр.html"), "<html><head><meta charset=\"utf-8\"><title>Печать</title></head>"
+                                 "<body><h1>Страница для печати</h1></body></html>");
+    const QString pdf = path("printed.pdf");
+    platform::ScriptedPrinting printing(pdf);
+    ASSERT_TRUE(tessaron::testing::startApplication(application, {path("стр.html")}));
+    ASSERT_TRUE(waitFor([&] { return web().view() && web().view()->title() == QStringLiteral("Печать"); }));
+    EXPECT_TRUE(item(u"mnu_printConfigM", 2).enabled);
+
+    struct Case {
+        const char* name;
+        const char16_t* command;
+        int index;
+        const char* shown;     // the scripted dialog shown
+        bool noPrinter;
+        QString output;        // where the printer writes
+        bool written;
+        bool errorBox;
+    } cases[] = {
+        {"print", u"mnu_print", -1, "print", false, pdf, true, false},
+        {"preview", u"mnu_printConfigM", 2, "preview", false, pdf, true, false},
+        {"no printer", u"mnu_print", -1, "", true, pdf, false, true},
+        {"the job cannot be written", u"mnu_print", -1, "print", false, QStringLiteral("/nonexistent-folder/out.pdf"), false, true},
+    };
+    for (const auto& c : cases) {
+        platform::ScriptedPrinting local(c.output);
+        local.noPrinter = c.noPrinter;
+        QFile::remove(pdf);
+        platform.dialogs.shown.clear();
+        ASSERT_TRUE(trigger(c.command, c.index)) << c.name;
+        EXPECT_EQ(local.shown.join(QLatin1Char(',')), QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(QFile::exists(pdf), c.written) << c.name;
+        if (c.written) {
+            QFile file(pdf);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(file.readAll().startsWith("%PDF")) << c.name;
+        }
+        ASSERT_EQ(platform.dialogs.shown.size(), c.errorBox ? 1u : 0u) << c.name;
+        if (c.errorBox) {
+            EXPECT_EQ(platform.dialogs.shown.front().icon, platform::MessageIcon::Error) << c.name;
+        }
+        EXPECT_TRUE(document.state().Ready) << c.name;
+    }
+}
+
+// A page is never decoded by us: with detection on, the status line's encoding field shows the
+// default encoding (the one a text without detection gets), not a code page 0.
+TEST_F(WebViewTest, EncodingFieldOfAPageShowsTheDefaultEncoding)
+{
+    writeFile(path("Tessaron.ini"), "[Setup]\nScanCode=-1\n");
+    writeFile(path("стр.html"), "<html><head><title>T</title></head><body>t</body></html>");
+    ASSERT_TRUE(tessaron::testing::startApplication(application, {path("стр.html")}));
+    ASSERT_TRUE(waitFor([&] { return web().view() && web().view()->title() == QStringLiteral("T"); }));
+    QToolButton* field = application.application().feature<app::EncodingMenus>()->field();
+    ASSERT_NE(field, nullptr);
+    encoding::EncodingEngine& engine = encoding::Encodings();
+    EXPECT_FALSE(field->text().startsWith(QLatin1String("CP-0"))) << field->text().toStdString();
+    EXPECT_EQ(field->text(), engine.EncodingLabel(engine.DefaultEncoding(), false));
 }
 
 TEST_F(WebViewTest, PictureShownThroughItsPageAndFittedFromTheMenu)

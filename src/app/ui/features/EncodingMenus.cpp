@@ -159,7 +159,10 @@ void EncodingMenus::refreshField()
         return;
     shownRow_ = engine.CurrentEncoding();
     shownCodePage_ = engine.CurrentCodePage();
-    const QString label = engine.EncodingLabel(engine.CurrentEncoding(), false);
+    // "Detect at the next load" (a web page, which is never decoded by us, leaves it so): the
+    // field shows the default encoding, the one a document without detection gets.
+    const int row = shownRow_ >= 0 ? shownRow_ : engine.DefaultEncoding();
+    const QString label = engine.EncodingLabel(row, false);
     if (field_->text() != label)
         field_->setText(label);
 }

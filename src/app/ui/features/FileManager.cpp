@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 
 namespace tessaron::app {
 
@@ -198,6 +199,16 @@ void FileManager::firstActivation()
     refreshMenus();
     if (request.kind == RequestKind::Report)
         MakeReport();
+}
+
+void FileManager::SelectFilterForFile(const QString& path)
+{
+    const int index = filelist::FilterForExtension(Filters().filters(), QFileInfo(path).suffix());
+    if (index <= 0 || index == Filters().current())
+        return;
+    Filters().setCurrent(index);
+    fresh_ = false;
+    refreshMenus();
 }
 
 void FileManager::writeIndexFilter()
@@ -616,17 +627,26 @@ void FileManager::StopSlideShow()
     slideMode_ = SlideMode::Off;
     CommandRegistry& r = context_.commands;
     r.setChecked(r.find(u"mnu_SlideShow"), false);
-    context_.status.showStatus(QString());
+    // The document's own status text again.
+    const QString shown = context_.window.statusBar()->currentMessage();
+    context_.status.showStatus(shown == slideStatusShown_ ? slideStatusBase_ : shown);
+    slideStatusShown_.clear();
 }
 
 void FileManager::refreshSlideStatus()
 {
     if (slideMode_ == SlideMode::Off)
         return;
-    QString text = QStringLiteral("(") + settings::GetMessage(u"Msg_1", 8);
+    // The document's status text, then the mode: " (Слайд-шоу по кругу)".
+    QString mode = QStringLiteral(" (") + settings::GetMessage(u"Msg_1", 8);
     if (slideMode_ == SlideMode::Circular)
-        text += settings::GetMessage(u"Msg_1", 9);
-    context_.status.showStatus(text + QLatin1Char(')'));
+        mode += settings::GetMessage(u"Msg_1", 9);
+    mode += QLatin1Char(')');
+    const QString shown = context_.window.statusBar()->currentMessage();
+    if (slideStatusShown_.isEmpty() || shown != slideStatusShown_)
+        slideStatusBase_ = shown;
+    slideStatusShown_ = (slideStatusBase_ + mode).trimmed();
+    context_.status.showStatus(slideStatusShown_);
 }
 
 void FileManager::armSlideTimer()

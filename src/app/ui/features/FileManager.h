@@ -62,6 +62,9 @@ public:
     void MakeReportCommand();
     // Writes the report into the document shown.
     void MakeReport();
+    // Files were dropped on the window: the first filter that lists the type of `path` (the
+    // one opened here) becomes current; with none, the current filter stays.
+    void SelectFilterForFile(const QString& path);
 
     // Feature
     void applySettings() override;
@@ -128,6 +131,9 @@ private:
     int slideInterval_ = 2;
     bool slideIntervalRead_ = false;
     int slideTimer_ = -1;
+    // The status line while the slide show runs: the document's own text and the text shown.
+    QString slideStatusBase_;
+    QString slideStatusShown_;
     int questionTimer_ = -1;
     bool stepRunning_ = false;
     bool closeAfterStep_ = false;

@@ -88,7 +88,10 @@ FindReplace::FindReplace(FeatureContext& context)
     registry.setHandler(u"mnu_FindRepl", [this](int) { showPanel(false); });
     registry.setHandler(u"mnu_ReplFind", [this](int) { showPanel(true); });
     registry.setHandler(u"mnu_Finding", [this](int index) { findNext(index); });
-    registry.setHandler(u"mnu_FontSetDef", [this](int) { refreshColours(); });
+    registry.setHandler(u"mnu_FontSetDef", [this](int) {
+        if (!(webRefresh_ && webRefresh_()))
+            refreshColours();
+    });
     context_.document.subscribe(this);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace tessaron::textops {
@@ -38,6 +39,8 @@ public:
     void runFromPanel(bool replace, bool up, bool fromStart);
     // "Обновить" (F5) in a text document: the trace colours go; a fragment keeps its colour.
     void refreshColours();
+    // The same item with a page shown: the web view's refresh, which says whether it served it.
+    void setWebRefresh(std::function<bool()> refresh) { webRefresh_ = std::move(refresh); }
 
     // Feature
     void applySettings() override;
@@ -60,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<bool()> webRefresh_;
     void run(bool up, bool replace, bool fromStart);
     void optionToggled(int option, bool on);
     void writeFindSetup();

@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QMenu>
 
 namespace tessaron::app {
@@ -149,7 +150,12 @@ EntryOpen History::openEntry(int index, bool quietWhenMissing)
             row = found;
     }
     walking_ = true;
+    // A page the browser still holds is gone back or forward to, not loaded again.
+    if (travelNext_ && entry.BrowserPosition > 0)
+        travelNext_(entry.BrowserPosition);
     const bool opened = context_.document.OpenDocument(entry.text, row);
+    if (travelNext_)
+        travelNext_(0);
     walking_ = false;
     if (opened)
         return EntryOpen::Opened;
@@ -187,13 +193,31 @@ bool History::OpenHistoryEntry(int index, int step)
     return true;
 }
 
+void History::setBrowserHistory(std::function<int()> shownPosition, std::function<void(int)> travelNext)
+{
+    browserPosition_ = std::move(shownPosition);
+    travelNext_ = std::move(travelNext);
+}
+
+int History::neededBrowserPosition() const
+{
+    int newest = 0;
+    for (int i = 0; i <= history_.CurrentHistoryIndex(); ++i)
+        newest = std::max<int>(newest, history_.at(i).BrowserPosition);
+    return newest;
+}
+
 // ---- positions -----------------------------------------------------------------------------
 
 void History::StorePosition()
 {
     const documents::DocumentState& state = context_.document.state();
     HistoryEntry* entry = history_.current();
-    if (!entry || !state.TextLoaded || entry->text != context_.document.historyEntry())
+    if (!entry || entry->text != context_.document.historyEntry())
+        return;
+    if (state.BrowserShown && browserPosition_)
+        entry->BrowserPosition = qint16(std::clamp(browserPosition_(), 0, 32767));
+    if (!state.TextLoaded)
         return;
     int64_t start = 0, end = 0;
     context_.editor.GetSelection(start, end);

@@ -40,6 +40,11 @@ public:
     QStringList historyPaths() const;
     // Rebuilds the stored history's entries of the menu.
     void fillRecentFiles();
+    // The web view's history: where the page shown is (1-based, 0 without a page), and where
+    // the browser goes at the next navigation instead of loading the page again.
+    void setBrowserHistory(std::function<int()> shownPosition, std::function<void(int)> travelNext);
+    // The newest browser position held by the entries up to the current one.
+    int neededBrowserPosition() const;
 
     // Feature
     void applySettings() override;
@@ -68,6 +73,8 @@ private:
     QStringList written_;
     QStringList recent_;
     int deferredTimer_ = -1;
+    std::function<int()> browserPosition_;
+    std::function<void(int)> travelNext_;
 };
 
 }  // namespace tessaron::app

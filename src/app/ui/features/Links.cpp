@@ -7,6 +7,7 @@
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
 
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolBar>
@@ -176,6 +177,14 @@ bool Links::eventFilter(QObject* watched, QEvent* event)
 void Links::DropFile(const QStringList& paths)
 {
     opener_.openDropped(paths);
+    if (!dropped_)
+        return;
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isDir()) {
+            dropped_(path);
+            break;
+        }
+    }
 }
 
 }  // namespace tessaron::app

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace tessaron::app {
 
@@ -27,6 +28,9 @@ public:
     const QString& linkText() const { return linkText_; }
     // Follows the link under the mouse with the modifiers held (editor::ShiftMask bits).
     void followLink(int modifiers);
+
+    // Told the first of the files dropped on the window (the one opened here).
+    void setDropListener(std::function<void(const QString& path)> dropped) { dropped_ = std::move(dropped); }
 
     // Feature: the toolbars, all made by now, take dropped files.
     void firstActivation() override;
@@ -53,6 +57,7 @@ private:
     QString linkText_;
     bool doubleClickSeen_ = false;
     bool openOnShiftRelease_ = false;
+    std::function<void(const QString&)> dropped_;
 };
 
 }  // namespace tessaron::app

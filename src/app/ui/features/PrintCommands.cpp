@@ -64,8 +64,8 @@ void PrintCommands::print()
     if (!document.state().Ready)
         return;
     if (document.state().BrowserShown) {
-        settings::ShowError(settings::FormatMessage(settings::GetFixedCaption(u"PrintWebNotAvailable"),
-                                                    document.state().FullPath));
+        if (printWeb_)
+            printWeb_();
         return;
     }
     editor::HSRichEdit& e = context_.editor;

@@ -8,6 +8,7 @@
 #include "app/Feature.h"
 
 #include <QString>
+#include <functional>
 
 namespace tessaron::app {
 
@@ -22,12 +23,16 @@ public:
     // "Макет страницы": the page-setup dialog with the kept margins.
     void pageSetup();
 
+    // How a web document shown in the browser is printed (the web view's print dialog and job).
+    void setWebPrinting(std::function<void()> printWeb) { printWeb_ = std::move(printWeb); }
+
     // Feature: reads "Margins" and gives them to the editor control.
     void applySettings() override;
 
 private:
     FeatureContext& context_;
     QString marginsRead_;  // the text read, so that only a change is written
+    std::function<void()> printWeb_;
 };
 
 }  // namespace tessaron::app

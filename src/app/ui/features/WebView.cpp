@@ -9,19 +9,26 @@
 #include "app/ui/MenuKeys.h"
 #include "documents/Document.h"
 #include "documents/DocumentModes.h"
+#include "editor/EditorOwner.h"
 #include "editor/ui/HSRichEdit.h"
 #include "platform/Platform.h"
+#include "platform/ui/Printing.h"
+#include "settings/Messages.h"
 #include "settings/MessageBox.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -87,6 +94,41 @@ QString withoutExtension(const QString& list, const QString& extension)
     return kept.join(QLatin1Char(';'));
 }
 
+// Runs the window's events until `done` or `milliseconds` have passed; returns `done()`.
+template <class Done>
+bool waitUntil(Done done, int milliseconds)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done() || elapsed.elapsed() >= milliseconds)
+            loop.quit();
+    });
+    tick.start(20);
+    loop.exec();
+    return done();
+}
+
+// The file-list step of a key: 0 first (Home), 1 previous (PageUp), 2 next (PageDown), 3 last
+// (End); -1 for other keys.
+int listStep(int keyCode)
+{
+    switch (keyCode) {
+    case platform::vk::Home: return 0;
+    case platform::vk::Prior: return 1;
+    case platform::vk::Next: return 2;
+    case platform::vk::End: return 3;
+    default: return -1;
+    }
+}
+
+constexpr int kLoadWaitMs = 30000;
+constexpr int kPrintWaitMs = 300000;
+
 }  // namespace
 
 // The page of the view: its navigations and its requests of new windows go through the one
@@ -115,6 +157,8 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        if (owner_.navigationLock_)
+            return true;  // the program steps through the browser's own history
         NavigationRequest r = facts(url);
         r.programNavigation = type == NavigationTypeTyped || type == NavigationTypeBackForward || type == NavigationTypeReload;
         r.hoveredLink = type == NavigationTypeLinkClicked || r.address == owner_.hoveredLink_;
@@ -163,6 +207,7 @@ WebView::WebView(FeatureContext& context) : context_(context)
     context_.document.subscribe(this);
     context_.commands.setHandler(u"mnu_SetupIEPictersWidth", [this](int) { fitPicture(true); });
     context_.commands.setHandler(u"mnu_SetupIEPictersHeight", [this](int) { fitPicture(false); });
+    context_.commands.setElementHandler(u"mnu_printConfigM", 2, [this](int) { printPreview(); });
 }
 
 WebView::~WebView()
@@ -222,7 +267,26 @@ void WebView::ensureView()
     view_->setPage(page_);
     view_->installEventFilter(this);  // its focus proxy comes later: watched when it does
     connect(page_, &QWebEnginePage::titleChanged, this, [this] { context_.document.refreshCaption(); });
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { showBusy(true); });
+    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        // The status line follows the browser's progress while the browser is shown.
+        if (!context_.document.state().BrowserShown || percent < 0 || percent >= 100 || !page_->isLoading())
+            return;
+        const QString shown = context_.window.statusBar()->currentMessage();
+        if (progressShown_.isEmpty() || shown != progressShown_)
+            statusBeforeProgress_ = shown;
+        progressShown_ = settings::FormatMessage(settings::GetMessage(u"Msg_0", 0), address_) + QStringLiteral(" %1%").arg(percent);
+        context_.status.showStatus(progressShown_);
+    });
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
+        loadUnderWay_ = false;
+        showBusy(false);
+        // The text that was there before the progress (a slide show's, say) comes back.
+        if (!progressShown_.isEmpty() && context_.window.statusBar()->currentMessage() == progressShown_)
+            context_.status.showStatus(statusBeforeProgress_);
+        progressShown_.clear();
+        if (navigationLock_)
+            stepDone();
         watchFocusProxy();
         if (stack_ && stack_->currentWidget() == view_ && context_.window.isActiveWindow())
             view_->setFocus();
@@ -254,16 +318,22 @@ void WebView::navigate(const QString& pathWithAnchor)
     ensureView();
     const documents::DocumentState& state = context_.document.state();
     const auto [path, anchor] = splitAnchor(pathWithAnchor);
+    // Moving through the window history: the browser goes back or forward to the page.
+    const int travel = std::exchange(travel_, 0);
     if (state.WebPicture && path == state.FullPath) {
         fitWidth_ = documents::ExtensionInList(toWidth_, state.Extension);
         fitHeight_ = documents::ExtensionInList(toHeight_, state.Extension);
-        showPicture(path);
+        address_ = path;
+        if (!travelTo(travel, path))
+            showPicture(path);
         return;
     }
     picturePage_.clear();
     if (QFileInfo(path).suffix().compare(QLatin1String("eml"), Qt::CaseInsensitive) == 0) {
         // A message is never opened as a page of its own: our page shows what it holds.
-        showMessage(path);
+        address_ = path;
+        if (!travelTo(travel, path))
+            showMessage(path);
         return;
     }
     QUrl url = QUrl::fromLocalFile(path);
@@ -271,6 +341,85 @@ void WebView::navigate(const QString& pathWithAnchor)
         url.setFragment(anchor);
     address_ = pathWithAnchor;
     shownPath_ = path;
+    if (!travelTo(travel, path))
+        loadPage(url);
+}
+
+int WebView::shownPosition() const
+{
+    if (!view_ || view_->history()->count() == 0)
+        return 0;
+    return view_->history()->currentItemIndex() + 1;
+}
+
+QString WebView::documentOfPage(const QUrl& url) const
+{
+    const QString file = url.toLocalFile();
+    return ownPages_.value(file, file);
+}
+
+bool WebView::travelTo(int position, const QString& path)
+{
+    if (position <= 0 || !view_)
+        return false;
+    QWebEngineHistory* history = view_->history();
+    if (position > history->count())
+        return false;
+    const QWebEngineHistoryItem item = history->itemAt(position - 1);
+    if (!item.isValid() || documentOfPage(item.url()) != path)
+        return false;  // that place holds another page by now: the file is loaded again
+    const QString file = item.url().toLocalFile();
+    if (ownPages_.contains(file)) {
+        ownPage_ = file;
+        if (context_.document.state().WebPicture)
+            picturePage_ = file;
+    }
+    shownPath_ = file;
+    if (position - 1 == history->currentItemIndex())
+        return true;
+    navigationLock_ = true;
+    loadUnderWay_ = true;
+    pendingLoad_.clear();
+    history->goToItem(item);
+    // The lock goes with the step's completion; a step that never completes frees it too.
+    QTimer::singleShot(5000, this, [this] {
+        if (navigationLock_)
+            stepDone();
+    });
+    return true;
+}
+
+void WebView::loadPage(const QUrl& url)
+{
+    QWebEngineHistory* history = view_->history();
+    const int needed = neededPosition_ ? neededPosition_() : 0;
+    if (!navigationLock_ && needed - 1 > history->currentItemIndex() && needed <= history->count()) {
+        // Loading here would cut away the pages after this one that the window history needs.
+        navigationLock_ = true;
+        loadUnderWay_ = true;
+        pendingLoad_ = url;
+        history->goToItem(history->itemAt(needed - 1));
+        QTimer::singleShot(5000, this, [this] {
+            if (navigationLock_)
+                stepDone();
+        });
+        return;
+    }
+    loadUnderWay_ = true;
+    if (navigationLock_) {
+        pendingLoad_ = url;  // after the step under way
+        return;
+    }
+    view_->load(url);
+}
+
+void WebView::stepDone()
+{
+    navigationLock_ = false;
+    if (pendingLoad_.isEmpty())
+        return;
+    const QUrl url = std::exchange(pendingLoad_, QUrl());
+    loadUnderWay_ = true;
     view_->load(url);
 }
 
@@ -297,9 +446,10 @@ bool WebView::showOwnPage(const QByteArray& text, const QString& address)
         return false;
     }
     ownPage_ = page.value;
+    ownPages_.insert(page.value, address);
     address_ = address;
     shownPath_ = page.value;
-    view_->load(QUrl::fromLocalFile(page.value));
+    loadPage(QUrl::fromLocalFile(page.value));
     return true;
 }
 
@@ -341,6 +491,7 @@ void WebView::show(bool shown)
     else
         editor->setFocus();
     refreshPictureItems();
+    showBusy(shown && page_ && page_->isLoading());
 }
 
 QString WebView::pageTitle()
@@ -367,6 +518,7 @@ void WebView::refreshPictureItems()
     r.setEnabled(r.find(u"mnu_SetupIEPictersHeight"), picture);
     r.setChecked(r.find(u"mnu_SetupIEPictersWidth"), picture && fitWidth_);
     r.setChecked(r.find(u"mnu_SetupIEPictersHeight"), picture && fitHeight_);
+    r.setEnabled(r.find(u"mnu_printConfigM", 2), state.BrowserShown && view_ != nullptr);
 }
 
 void WebView::fitPicture(bool width)
@@ -381,6 +533,102 @@ void WebView::fitPicture(bool width)
     QString& list = width ? toWidth_ : toHeight_;
     list = flag ? withExtension(list, state.Extension) : withoutExtension(list, state.Extension);
     settings::SaveIniValue(kSetup, width ? QStringLiteral("IEtoWidth") : QStringLiteral("IEtoHeight"), list);
+}
+
+Status WebView::printOn(QPrinter& printer)
+{
+    const QString failed = settings::FormatMessage(settings::GetFixedCaption(u"PrintWebFailed"),
+                                                   context_.document.state().FullPath);
+    if (!view_)
+        return Status::failure(failed);
+    // A page still loading would print blank or in part.
+    if (!waitUntil([this] { return !loadUnderWay_ && !page_->isLoading() && !navigationLock_; }, kLoadWaitMs))
+        return Status::failure(failed);
+    bool finished = false;
+    bool success = false;
+    const QMetaObject::Connection done = connect(view_, &QWebEngineView::printFinished, this, [&](bool ok) {
+        finished = true;
+        success = ok;
+    });
+    view_->print(&printer);
+    waitUntil([&] { return finished; }, kPrintWaitMs);
+    disconnect(done);
+    return finished && success ? Status::success() : Status::failure(failed);
+}
+
+Status WebView::printPage()
+{
+    QPrinter* printer = platform::printing().sharedPrinter();
+    if (!printer)
+        return Status::failure(settings::GetFixedCaption(u"PrintNoPrinter"));
+    platform::printing().printAllPages();
+    documents::Document::LongWork work(context_.document);
+    context_.status.showStatus(settings::GetMessage(u"Msg_8", 9));
+    const Status printed = printOn(*printer);
+    context_.status.showStatus({});
+    return printed;
+}
+
+void WebView::printWithDialog()
+{
+    documents::Document& document = context_.document;
+    if (!view_ || !document.state().BrowserShown || !document.state().Ready)
+        return;
+    platform::Printing& printing = platform::printing();
+    if (!printing.sharedPrinter()) {
+        settings::ShowError(settings::GetFixedCaption(u"PrintNoPrinter"));
+        return;
+    }
+    if (!printing.printDialog(&context_.window, false))
+        return;
+    Status printed;
+    {
+        documents::Document::LongWork work(document);
+        context_.status.showStatus(settings::GetMessage(u"Msg_8", 9));
+        printed = printOn(*printing.sharedPrinter());
+        context_.status.showStatus({});
+    }
+    if (!printed)
+        settings::ShowError(printed.message);
+    view_->setFocus();
+}
+
+void WebView::printPreview()
+{
+    documents::Document& document = context_.document;
+    if (!view_ || !document.state().BrowserShown || !document.state().Ready)
+        return;
+    if (!platform::printing().sharedPrinter()) {
+        settings::ShowError(settings::GetFixedCaption(u"PrintNoPrinter"));
+        return;
+    }
+    QString failure;
+    platform::printing().previewDialog(&context_.window, [this, &failure](QPrinter* printer) {
+        const Status printed = printOn(*printer);
+        if (!printed)
+            failure = printed.message;
+    });
+    if (!failure.isEmpty())
+        settings::ShowError(failure);
+}
+
+void WebView::showBusy(bool busy)
+{
+    // "Остановить" while the browser loads, "Обновить" otherwise.
+    CommandRegistry& r = context_.commands;
+    r.setCaption(r.find(u"mnu_FontSetDef"), settings::GetMessage(u"Msg_0", busy && context_.document.state().BrowserShown ? 10 : 11));
+}
+
+bool WebView::RefreshIE()
+{
+    documents::Document& document = context_.document;
+    if (!view_ || !document.state().BrowserShown)
+        return false;
+    if (page_->isLoading())
+        view_->stop();
+    else
+        view_->reload();
+    return true;
 }
 
 void WebView::carryOut(int action, const QString& address)
@@ -409,6 +657,22 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         // By the physical key, as the menus' keys: the same with any layout active.
         const KeyChord chord = keyChordOf(*key);
+        // First, previous, next and last file of the file list: Alt+Shift with every web
+        // document (Alt alone is the window's key), the plain keys for a picture while the file
+        // manager is on (a page keeps them for scrolling).
+        const int step = listStep(chord.keyCode);
+        if (step >= 0) {
+            const documents::DocumentState& state = context_.document.state();
+            CommandRegistry& r = context_.commands;
+            const MenuItem* manager = r.item(r.find(u"mnu_IsQuickFiles"));
+            const bool walk = chord.shift == (editor::AltKey | editor::ShiftKey)
+                              || (chord.shift == 0 && state.WebPicture && manager && manager->checked);
+            if (walk) {
+                if (!key->isAutoRepeat())
+                    r.trigger(r.find(u"mnu_OpenBtn", step));
+                return true;
+            }
+        }
         if (chord.shift != 0)
             return QObject::eventFilter(watched, event);
         if (chord.keyCode == platform::vk::Escape) {

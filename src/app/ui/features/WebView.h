@@ -4,8 +4,13 @@
 // ("Вписать картинку по ширине окна", "... по высоте окна", keys 1 and 2), a message through a
 // preview page (app/MailPreview); a page's links are
 // decided by app/WebNavigation; the browser runs "silent" (no page dialogs, certificate errors
-// rejected, downloads cancelled) and offline (only local addresses load). Escape in the view
-// closes the window like Escape in the editor. Installed by the application.
+// rejected, downloads cancelled) and offline (only local addresses load). "Назад" and "Вперед"
+// move the browser through its own history (the window history tells where each page is); a
+// page is printed through the shared printer once it has loaded ("Печать", "/p", the preview);
+// "Обновить" / "Остановить" (F5) reloads or stops it and the status line follows its progress.
+// Keys in the view: Escape closes the window like Escape in the editor, 1 and 2 fit a picture,
+// Alt+Shift (and for a picture with the file manager on, the plain keys) Home, PageUp, PageDown
+// and End walk the file list; a held key acts once. Installed by the application.
 #pragma once
 
 #include "app/Feature.h"
@@ -14,9 +19,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <memory>
 
+class QPrinter;
 class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -41,11 +50,31 @@ public:
     // Toggles fitting the picture to the width (or the height) of the window.
     void fitPicture(bool width);
 
+    // The place of the page shown in the browser's own history, 1-based; 0 without a page.
+    int shownPosition() const;
+    // The next navigation goes to `position` of the browser's history (when the page there is
+    // the document's) instead of loading the file again; 0 forgets it.
+    void travelNext(int position) { travel_ = position; }
+    // The newest browser position the window history still needs: a new page is loaded only
+    // after the browser has been stepped forward to it, so that the load cuts none of them away.
+    void setNeededPosition(std::function<int()> needed) { neededPosition_ = std::move(needed); }
+    // Set while the program steps the browser through its own history.
+    bool navigationLocked() const { return navigationLock_; }
+
     // WebViewHost
     bool available() override { return true; }
     void navigate(const QString& pathWithAnchor) override;
     void show(bool shown) override;
     QString pageTitle() override;
+    Status printPage() override;
+
+    // "Печать" of a web document: the print dialog, then the page on the printer chosen.
+    void printWithDialog();
+    // "Предварительный просмотр": the print preview of the page.
+    void printPreview();
+    // "Обновить" / "Остановить" (F5) with a page shown: stops the load under way, or loads the
+    // page again. False when no page is shown (the command is the text's then).
+    bool RefreshIE();
 
     // Feature
     void applySettings() override;
@@ -67,6 +96,17 @@ private:
     bool showMessage(const QString& path);
     void refreshPictureItems();
     void carryOut(int action, const QString& address);
+    // Shows `url`, stepping the browser forward first when the window history needs it.
+    void loadPage(const QUrl& url);
+    // Goes to `position` of the browser's history when the page there shows `path`.
+    bool travelTo(int position, const QString& path);
+    // The document a page file of the browser's history shows (our own pages map back to the
+    // picture or message they were written for).
+    QString documentOfPage(const QUrl& url) const;
+    void stepDone();
+    void showBusy(bool busy);
+    // Prints the page once it has loaded and returns when the job has ended.
+    Status printOn(QPrinter& printer);
 
     FeatureContext& context_;
     QStackedWidget* stack_ = nullptr;
@@ -85,6 +125,17 @@ private:
     QString pictures_;
     bool fitWidth_ = false;
     bool fitHeight_ = false;
+    // Our pages and the documents they were written for.
+    QHash<QString, QString> ownPages_;
+    int travel_ = 0;
+    std::function<int()> neededPosition_;
+    bool navigationLock_ = false;
+    QUrl pendingLoad_;  // loaded once the browser has stepped forward
+    // Set from a load asked for until the browser says it has finished (the browser says it is
+    // loading only once the load has started).
+    bool loadUnderWay_ = false;
+    QString progressShown_;
+    QString statusBeforeProgress_;
 };
 
 }  // namespace tessaron::app
