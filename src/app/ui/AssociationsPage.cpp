@@ -179,7 +179,7 @@ AssociationsPage* makeAssociationsPage(const QString& documentExtension, QWidget
                                 documentExtension, parent);
 }
 
-QStringList AssociationsPage::apply()
+QStringList AssociationsPage::apply(bool showFailures)
 {
     QStringList associate, unassociate;
     for (int i = 0; i < list_->count(); ++i) {
@@ -211,14 +211,25 @@ QStringList AssociationsPage::apply()
         item->setData(kSnapshotRole, ours);
         building_ = false;
     }
-    QStringList shown = outcome.failures;
+    QStringList shown = showFailures ? outcome.failures : QStringList();
     if (!outcome.notes.isEmpty())
         shown << QString() << GetMessage(u"Msg_7", 27) << outcome.notes;
-    if (!outcome.failures.isEmpty())
+    if (showFailures && !outcome.failures.isEmpty())
         settings::ShowError(shown.join(QLatin1Char('\n')));
     else if (!outcome.notes.isEmpty())
         settings::ShowInformation(shown.join(QLatin1Char('\n')).trimmed());
     return outcome.failures;
+}
+
+QWidget* AssociationsDialogPage::makePage(QWidget* parent)
+{
+    page_ = makeAssociationsPage(documentExtension_ ? documentExtension_() : QString(), parent);
+    return page_;
+}
+
+QStringList AssociationsDialogPage::apply()
+{
+    return page_ ? page_->apply(false) : QStringList();
 }
 
 }  // namespace tessaron::app

@@ -6,6 +6,10 @@
 #pragma once
 
 #include "app/FileAssociations.h"
+#include "app/ui/SettingsDialog.h"
+
+#include <QPointer>
+#include <functional>
 
 #include <QWidget>
 #include <memory>
@@ -26,9 +30,9 @@ public:
 
     // The list was touched since it was built (a tick, a rebuild).
     bool touched() const { return touched_; }
-    // Makes the changed ticks take effect; the failures and notes are shown in one message.
-    // Returns the failures.
-    QStringList apply();
+    // Makes the changed ticks take effect and returns the failures. The notes are shown; the
+    // failures too, in the same message, unless the caller lists them itself.
+    QStringList apply(bool showFailures = true);
 
     QLineEdit* extensionField() const { return field_; }
     QPushButton* toggleButton() const { return button_; }
@@ -56,5 +60,19 @@ private:
 
 // The page over the user's folders, this program's path and the settings in force.
 AssociationsPage* makeAssociationsPage(const QString& documentExtension, QWidget* parent);
+
+// The page as the settings dialog hosts it: made with the dialog, applied with it, its failures
+// listed in the dialog's one message after Apply.
+class AssociationsDialogPage final : public SettingsPageExtension {
+public:
+    explicit AssociationsDialogPage(std::function<QString()> documentExtension)
+        : documentExtension_(std::move(documentExtension)) {}
+    QWidget* makePage(QWidget* parent) override;
+    QStringList apply() override;
+
+private:
+    std::function<QString()> documentExtension_;
+    QPointer<AssociationsPage> page_;
+};
 
 }  // namespace tessaron::app

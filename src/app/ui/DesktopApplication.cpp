@@ -1,5 +1,6 @@
 #include "app/ui/DesktopApplication.h"
 
+#include "app/ui/AssociationsPage.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/features/Bookmarks.h"
 #include "app/ui/features/DiskWatchFeature.h"
@@ -83,22 +84,9 @@ void DesktopApplication::installFeatures()
             settings::ReportSettingsWrite(settings::Settings().mainPath(), profiles.switcher().StoreLastGroup());
         });
     }
-    // Running the document and the selected line; links in the text and dropped files.
+    // Running the document and the selected line; links in the text and dropped files (a dropped
+    // file chooses the file manager's filter).
     install<RunCommands>();
-    install<Links>();
-    // The web view: web documents in the browser in place of the editor.
-    install<WebView>();
-    // The file's properties and the desktop's programs for it: the built-in box (rename and
-    // move with the bookmarks), our properties dialog, "Открыть с помощью", the status line's
-    // right click.
-    {
-        FilePropertiesCommands& properties = install<FilePropertiesCommands>();
-        Bookmarks& bookmarks = *application_->feature<Bookmarks>();
-        properties.setBookmarkHooks([&bookmarks] { bookmarks.storeState(); },
-                                    [&bookmarks](const QString& path) { bookmarks.followMove(path); });
-    }
-    // Printing and the clipboard.
-    install<PrintCommands>();
     install<Links>().setDropListener(
         [&files = *application_->feature<FileManager>()](const QString& path) { files.SelectFilterForFile(path); });
     // The web view: web documents in the browser in place of the editor; the window history
@@ -110,14 +98,24 @@ void DesktopApplication::installFeatures()
         web.setNeededPosition([&history] { return history.neededBrowserPosition(); });
         application_->feature<FindReplace>()->setWebRefresh([&web] { return web.RefreshIE(); });
     }
+    // The file's properties and the desktop's programs for it: the built-in box (rename and
+    // move with the bookmarks), our properties dialog, "Открыть с помощью", the status line's
+    // right click.
+    {
+        FilePropertiesCommands& properties = install<FilePropertiesCommands>();
+        Bookmarks& bookmarks = *application_->feature<Bookmarks>();
+        properties.setBookmarkHooks([&bookmarks] { bookmarks.storeState(); },
+                                    [&bookmarks](const QString& path) { bookmarks.followMove(path); });
+    }
     // Printing (a web document through the web view) and the clipboard.
     install<PrintCommands>().setWebPrinting([this] { application_->feature<WebView>()->printWithDialog(); });
     install<ClipboardCommands>();
     // Fonts and colours of the text: the font and colour dialogs, the schemes, the size keys.
     install<FontSchemes>();
-    // The settings dialog, the About box and the help menu "?".
-    install<SettingsHelp>();
-    install<Toolbars>();
+    // The settings dialog with the desktop's file associations on its page "Ассоциации", the
+    // About box and the help menu "?".
+    install<SettingsHelp>().setAssociations(std::make_unique<AssociationsDialogPage>(
+        [&document = application_->document()] { return document.extension(); }));
     install<Toolbars>().setFieldMenu([this](const QPoint& at) {
         application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
     });

@@ -1,4 +1,5 @@
 #include "app/ui/SettingsDialog.h"
+#include "app/ui/TotalCommanderButtons.h"
 
 #include "encoding/Locales.h"
 #include "settings/Messages.h"
@@ -190,14 +191,8 @@ QWidget* SettingsDialog::makeOtherPage(const QString& profileCaption)
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    l->addWidget(label(page, setup0(26)));
-    // The other file manager's keys are set up by the integration with it; without it the
-    // buttons stay disabled.
-    for (int item : {27, 28, 29}) {
-        auto* button = new QPushButton(setup0(item), page);
-        button->setEnabled(false);
-        l->addWidget(button);
-    }
+    // The other file manager's viewer and editor keys: each button writes its INI at once.
+    l->addWidget(new TotalCommanderButtons(page));
     auto* history = new QHBoxLayout;
     history->addWidget(label(page, setup0(24)), 1);
     history_ = field(page, "MaxLineAudit");

@@ -85,7 +85,7 @@ void SettingsHelp::openSettings(int page)
     CommandRegistry& r = context_.commands;
     const MenuItem* profile = r.item(r.find(u"mnu_CurIni"));
     SettingsDialog dialog(&context_.window, FormFromValues(ReadSetupValues()),
-                          [this](const SetupForm& form) { return apply(form); }, associations_,
+                          [this](const SetupForm& form) { return apply(form); }, associations_.get(),
                           profile ? profile->caption : QString());
     if (context_.window.windowFlags() & Qt::WindowStaysOnTopHint)
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 namespace tessaron::app {
 
@@ -26,8 +27,8 @@ public:
     void openSettings(int page = -1);
     // The dialog while it is open (tests).
     SettingsDialog* dialog() const { return dialog_; }
-    // A page of the dialog another feature fills (the file associations; not owned).
-    void setAssociations(SettingsPageExtension* associations) { associations_ = associations; }
+    // A page of the dialog another part of the program fills (the file associations).
+    void setAssociations(std::unique_ptr<SettingsPageExtension> associations) { associations_ = std::move(associations); }
 
     // Writes what `form` changed and applies it; returns the form of the values then in force.
     SetupForm apply(const SetupForm& form);
@@ -41,7 +42,7 @@ private:
 
     FeatureContext& context_;
     QPointer<SettingsDialog> dialog_;
-    SettingsPageExtension* associations_ = nullptr;
+    std::unique_ptr<SettingsPageExtension> associations_;
     int lastPage_ = 0;
 };
 
