@@ -135,6 +135,20 @@ QString SearchFieldPrefix(const QString& fieldText)
     return fieldText;
 }
 
+int FindAliasEntry(const QStringList& entries, const QString& alias)
+{
+    if (alias.isEmpty())
+        return -1;
+    const qsizetype n = alias.size();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& e = entries[i];
+        if (e.size() > n && e[n] == QLatin1Char('=') && e.indexOf(QLatin1Char('=')) == n &&
+            !(e.size() > n + 1 && e[n + 1] == QLatin1Char('=')) && e.startsWith(alias, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
 WordRange WordAroundCaret(const QString& line, qsizetype caret)
 {
     static const QString delimiters = QStringLiteral(" .,:;?!=+-*)([]{}></\\&|\"\t\r\n");
@@ -253,20 +267,6 @@ int SubstitutionEntries::countPrefix(const QString& prefix) const
 {
     return int(std::count_if(entries_.begin(), entries_.end(),
                              [&](const QString& e) { return e.startsWith(prefix, Qt::CaseInsensitive); }));
-}
-
-int SubstitutionEntries::findAlias(const QString& alias) const
-{
-    if (alias.isEmpty())
-        return -1;
-    const qsizetype n = alias.size();
-    for (int i = 0; i < count(); ++i) {
-        const QString& e = entries_[i];
-        if (e.size() > n && e[n] == QLatin1Char('=') && e.indexOf(QLatin1Char('=')) == n &&
-            !(e.size() > n + 1 && e[n + 1] == QLatin1Char('=')) && e.startsWith(alias, Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
 }
 
 ListMatch MatchListPrefix(const SubstitutionEntries& entries, const QString& prefix, int selected,

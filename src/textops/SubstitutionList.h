@@ -54,6 +54,10 @@ CaretMarkerSplit SplitAtCaretMarker(const QString& text);
 QString SubstitutionSearchString(const QString& entry);
 QString SearchFieldPrefix(const QString& fieldText);
 
+// Get_IdStrList over a list of entries: the first entry whose first characters equal `alias`
+// ignoring case and whose first "=" follows right after them (not "=="); -1 when none.
+int FindAliasEntry(const QStringList& entries, const QString& alias);
+
 // The text on either side of the caret inside a line that a match starts and ends at: just
 // after the last delimiter before `caret`, just before the first delimiter at or after it.
 // Delimiters: blanks, tabs, line breaks, the double quote and . , : ; ? ! = + - * ) ( [ ] { } > < / \ & |
@@ -95,9 +99,8 @@ public:
     int findPrefix(const QString& prefix, int from = 0) const;
     // How many entries begin with `prefix` ignoring case.
     int countPrefix(const QString& prefix) const;
-    // Get_IdStrList: the first entry whose first characters equal `alias` ignoring case and
-    // whose first "=" follows right after them; -1 when none.
-    int findAlias(const QString& alias) const;
+    // Get_IdStrList (FindAliasEntry over the entries).
+    int findAlias(const QString& alias) const { return FindAliasEntry(entries_, alias); }
 
 private:
     int compare(const QString& a, const QString& b) const;

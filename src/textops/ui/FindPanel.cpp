@@ -158,7 +158,8 @@ bool FindPanel::hasFocusInside() const
 
 int FindPanel::focusedBox() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    // The window's focus widget: it stays the box's while a message box or a menu is up.
+    const QWidget* focus = window() ? window()->focusWidget() : QApplication::focusWidget();
     for (int box = 0; box < 2; ++box) {
         if (focus && boxes_[box] && (focus == boxes_[box] || boxes_[box]->isAncestorOf(focus)))
             return box;

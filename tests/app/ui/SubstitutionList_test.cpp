@@ -9,6 +9,7 @@
 #include "editor/ui/HSRichEdit.h"
 #include "platform/ScriptedServices.h"
 #include "textops/SubstitutionList.h"
+#include "textops/ui/FindPanel.h"
 #include "textops/ui/SubstitutionListBox.h"
 
 #include "app/ui/PhysicalKeys.h"
@@ -71,7 +72,7 @@ TEST_F(SubstitutionListTest, OpensFromItsKeyAndMenuAndEscapeClosesOnlyTheList)
 
     typeAndOpen(QStringLiteral("he"));
     ASSERT_TRUE(list->isVisible()) << "two entries begin with he: the list opens";
-    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(application.window().focusWidget(), list);
     EXPECT_EQ(current(), QStringLiteral("hello"));
     EXPECT_EQ(item(u"mnu_ListSubStringM", 0).caption, QStringLiteral("Закрыть\tEsc"));
     for (int i = 1; i <= 8; ++i)
@@ -80,7 +81,7 @@ TEST_F(SubstitutionListTest, OpensFromItsKeyAndMenuAndEscapeClosesOnlyTheList)
     // Escape in the box closes the list, never the window.
     press(list, vk::Escape, 0);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_TRUE(edit.hasFocus());
+    EXPECT_EQ(application.window().focusWidget(), &edit);
     tessaron::testing::runEvents(250);
     EXPECT_TRUE(application.window().isVisible());
     EXPECT_EQ(item(u"mnu_ListSubStringM", 0).caption, QStringLiteral("Открыть\tCtrl+Пробел"));
@@ -152,7 +153,7 @@ TEST_F(SubstitutionListTest, TheListFollowsTypingAndClosesWhenTheCaretLeavesTheW
     ASSERT_TRUE(list->isVisible());
     // A character the current entry has no caret marker for goes to the text.
     press(list, 'H', 0);  // types "р" in the Russian layout
-    EXPECT_TRUE(edit.hasFocus());
+    EXPECT_EQ(application.window().focusWidget(), &edit);
     EXPECT_EQ(text(), QStringLiteral("ab xр"));
     EXPECT_TRUE(list->isVisible());
     // Typing "he" in place of the word follows: two entries, the first selected.
@@ -211,6 +212,24 @@ TEST_F(SubstitutionListTest, ListKeysActOnlyWhileTheBoxHasTheFocus)
     press(&edit, 'S', Ctrl);
     EXPECT_EQ(readFile(path("doc.txt")), QByteArray("ext"));
     EXPECT_EQ(platform.dialogs.shown.size(), asked);
+}
+
+TEST_F(SubstitutionListTest, SearchBoxesTakeAliasesAsMacros)
+{
+    startWith("sig=Best regards\nplain text\n", "Best regards");
+    press(&edit, 'F', Ctrl);
+    auto* panel = application.window().findChild<textops::FindPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    panel->setBoxText(0, QStringLiteral("#si"));
+    panel->focusBox(0);
+    press(application.window().focusWidget(), vk::Space, Ctrl);
+    ASSERT_TRUE(list->isVisible()) << "Ctrl+Space in the search box opens the list";
+    EXPECT_EQ(current(), QStringLiteral("sig=Best regards"));
+    press(list, vk::Return, 0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(panel->boxText(0), QStringLiteral("#sig#"));
+    EXPECT_EQ(text(), QStringLiteral("Best regards")) << "the text is left alone";
 }
 
 TEST_F(SubstitutionListTest, TooLongSelectionsAreRefusedWithBothLengths)
