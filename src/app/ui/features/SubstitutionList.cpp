@@ -606,6 +606,13 @@ std::optional<QString> SubstitutionList::encodedForList(const QString& text)
     return encoded;
 }
 
+bool SubstitutionList::askInList(int message)
+{
+    const bool yes = settings::AskYesNo(listMessage(message));
+    box_->setFocus();
+    return yes;
+}
+
 void SubstitutionList::reloadEntries()
 {
     Substitutions().reload();
@@ -615,9 +622,7 @@ void SubstitutionList::reloadEntries()
 
 void SubstitutionList::saveEntries()
 {
-    const bool yes = settings::AskYesNo(listMessage(5));
-    box_->setFocus();
-    if (!yes)
+    if (!askInList(5))
         return;
     std::optional<std::pair<int, int>> size;
     if (sizeChangedByUser_)
@@ -657,9 +662,7 @@ void SubstitutionList::replaceEntry()
         selectRow(found);
         return;
     }
-    const bool yes = settings::AskYesNo(listMessage(2));
-    box_->setFocus();
-    if (!yes)
+    if (!askInList(2))
         return;
     entries.removeAt(box_->currentRow());
     fillBox(entries.add(*text));
@@ -692,9 +695,7 @@ void SubstitutionList::deleteEntry()
     const int row = box_->currentRow();
     if (row < 0)
         return;
-    const bool yes = settings::AskYesNo(listMessage(3));
-    box_->setFocus();
-    if (!yes)
+    if (!askInList(3))
         return;
     Substitutions().entries().removeAt(row);
     fillBox(row);
@@ -703,9 +704,7 @@ void SubstitutionList::deleteEntry()
 
 void SubstitutionList::deleteAllEntries()
 {
-    const bool yes = settings::AskYesNo(listMessage(4));
-    box_->setFocus();
-    if (!yes)
+    if (!askInList(4))
         return;
     Substitutions().entries().clear();
     fillBox(-1);

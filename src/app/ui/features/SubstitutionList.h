@@ -11,7 +11,6 @@
 #include "textops/ui/EditorTextTarget.h"
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -81,13 +80,15 @@ private:
     std::optional<QString> encodedForList(const QString& text);
     // The selected text of the editor, or the search box's text when the list came from one.
     QString sourceText();
+    // A yes/no question of the list; the focus goes back to the box.
+    bool askInList(int message);
     QSize boxSizeInPixels() const;
     qint64 caretPosition();
 
     FeatureContext& context_;
     textops::EditorTextTarget target_;
     textops::SubstitutionListBox* box_ = nullptr;
-    QPointer<textops::FindPanel> panel_;
+    textops::FindPanel* panel_ = nullptr;  // owned by the window, lives as long as it
     std::function<void(int)> runCommand_;
     qint64 start_ = 0, end_ = 0;  // the match range in the text
     int searchBox_ = -1;          // the search box the list came from, -1 for the text
