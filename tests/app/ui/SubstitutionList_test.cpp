@@ -151,14 +151,15 @@ TEST_F(SubstitutionListTest, TheListFollowsTypingAndClosesWhenTheCaretLeavesTheW
     edit.SetText(editor::SF_TEXT, QStringLiteral("ab "));
     typeAndOpen(QStringLiteral("x"));
     ASSERT_TRUE(list->isVisible());
-    // A character the current entry has no caret marker for goes to the text.
+    // A character the current entry has no caret marker for goes to the text, in place of the
+    // word the list selected.
     press(list, 'H', 0);  // types "р" in the Russian layout
     EXPECT_EQ(application.window().focusWidget(), &edit);
-    EXPECT_EQ(text(), QStringLiteral("ab xр"));
+    EXPECT_EQ(text(), QStringLiteral("ab р"));
     EXPECT_TRUE(list->isVisible());
     // Typing "he" in place of the word follows: two entries, the first selected.
     edit.SetSelection(3, -1);
-    edit.SetSelText(editor::SF_TEXT, QStringLiteral("he"));
+    edit.SetSelText(editor::SF_TEXT, QStringLiteral("he"));  // the word is "he" now
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(current(), QStringLiteral("hello"));
     edit.SetSelection(0, 0);
@@ -221,7 +222,7 @@ TEST_F(SubstitutionListTest, SearchBoxesTakeAliasesAsMacros)
     auto* panel = application.window().findChild<textops::FindPanel*>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
-    panel->setBoxText(0, QStringLiteral("#si"));
+    panel->setBoxText(0, QStringLiteral("si"));
     panel->focusBox(0);
     press(application.window().focusWidget(), vk::Space, Ctrl);
     ASSERT_TRUE(list->isVisible()) << "Ctrl+Space in the search box opens the list";
