@@ -3,7 +3,7 @@
 #include "codepages/CodePageConverter.h"
 #include "encoding/EncodingEngine.h"
 #include "platform/Platform.h"
-#include "settings/SettingsStore.h"
+#include "textops/SubstitutionList.h"
 #include "textops/TextMacros.h"
 
 #include <QDate>
@@ -31,21 +31,10 @@ public:
     QString shortDate() override { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
     QStringList substitutionEntries() override
     {
-        auto& store = settings::Settings();
-        const QString body = store.ReadListSection(store.activePath(), QStringLiteral("SubStr"));
-        QStringList entries;
-        for (QString line : body.split(QLatin1Char('\n'))) {
-            // Leading and trailing spaces and tabs go, and the CR of a CR LF line end with them.
-            qsizetype a = 0, b = line.size();
-            auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r'); };
-            while (a < b && blank(line[a]))
-                ++a;
-            while (b > a && blank(line[b - 1]))
-                --b;
-            if (b > a)
-                entries.append(line.mid(a, b - a));
-        }
-        return entries;
+        // The list as loaded, with the edits not saved yet.
+        SubstitutionStore& list = Substitutions();
+        list.ensureLoaded();
+        return list.entries().entries();
     }
     QString programFolder() override
     {

@@ -2,6 +2,7 @@
 
 #include "codepages/CodePageConverter.h"
 #include "settings/IniText.h"
+#include "textops/SubstitutionList.h"
 #include "textops/TextOpsMessages.h"
 
 #include <QDir>
@@ -271,16 +272,8 @@ private:
             });
             entriesLoaded_ = true;
         }
-        const QString* entry = nullptr;
-        for (const QString& candidate : entries_) {
-            if (candidate.size() > name.size() && candidate[name.size()] == QLatin1Char('=') &&
-                candidate.indexOf(QLatin1Char('=')) == name.size() &&
-                (candidate.size() == name.size() + 1 || candidate[name.size() + 1] != QLatin1Char('=')) &&
-                candidate.startsWith(name, Qt::CaseInsensitive)) {
-                entry = &candidate;
-                break;
-            }
-        }
+        const int found = FindAliasEntry(entries_, name);
+        const QString* entry = found >= 0 ? &entries_[found] : nullptr;
         if (!entry)
             return std::nullopt;
         const QString key = name.toLower();

@@ -20,6 +20,7 @@
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Links.h"
 #include "app/ui/features/RunCommands.h"
+#include "app/ui/features/SubstitutionList.h"
 #include "app/ui/features/ClipboardCommands.h"
 #include "app/ui/features/PrintCommands.h"
 #include "app/ui/features/Toolbars.h"
@@ -119,6 +120,14 @@ void DesktopApplication::installFeatures()
     install<Toolbars>().setFieldMenu([this](const QPoint& at) {
         application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
     });
+    // The substitution list: the pop-up list at the caret or under a search box, its menu and keys.
+    {
+        SubstitutionList& list = install<SubstitutionList>();
+        RunCommands& run = *application_->feature<RunCommands>();
+        list.setCommandRunner([&run](int code) { run.executeSelection(code); });
+        list.setSearchPanel(&application_->feature<FindReplace>()->panel());
+    }
+    install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 

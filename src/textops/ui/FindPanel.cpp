@@ -156,6 +156,22 @@ bool FindPanel::hasFocusInside() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
+int FindPanel::focusedBox() const
+{
+    // The window's focus widget: it stays the box's while a message box or a menu is up.
+    const QWidget* focus = window() ? window()->focusWidget() : QApplication::focusWidget();
+    for (int box = 0; box < 2; ++box) {
+        if (focus && boxes_[box] && (focus == boxes_[box] || boxes_[box]->isAncestorOf(focus)))
+            return box;
+    }
+    return -1;
+}
+
+QWidget* FindPanel::boxWidget(int box) const
+{
+    return boxes_[box == 1 ? 1 : 0];
+}
+
 QString FindPanel::boxText(int box) const
 {
     return boxes_[box]->currentText();

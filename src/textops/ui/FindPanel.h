@@ -46,6 +46,10 @@ public:
     void focusBox(int box);
     // Whether a box or a button of the toolbar has the focus.
     bool hasFocusInside() const;
+    // The box that has the focus: 0 the search box, 1 the replacement box, -1 neither.
+    int focusedBox() const;
+    // A box's text field (where the substitution list opened from it is placed).
+    QWidget* boxWidget(int box) const;
 
     QString boxText(int box) const;
     void setBoxText(int box, const QString& text);
