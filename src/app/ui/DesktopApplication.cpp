@@ -117,9 +117,6 @@ void DesktopApplication::installFeatures()
     // About box and the help menu "?".
     install<SettingsHelp>().setAssociations(std::make_unique<AssociationsDialogPage>(
         [&document = application_->document()] { return document.extension(); }));
-    install<Toolbars>().setFieldMenu([this](const QPoint& at) {
-        application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
-    });
     // The substitution list: the pop-up list at the caret or under a search box, its menu and keys.
     {
         SubstitutionList& list = install<SubstitutionList>();
@@ -127,7 +124,10 @@ void DesktopApplication::installFeatures()
         list.setCommandRunner([&run](int code) { run.executeSelection(code); });
         list.setSearchPanel(&application_->feature<FindReplace>()->panel());
     }
-    install<Toolbars>();
+    // The toolbars; the status line's right click shows "Открыть с помощью".
+    install<Toolbars>().setFieldMenu([this](const QPoint& at) {
+        application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
+    });
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 
