@@ -14,6 +14,7 @@
 #include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
+#include "app/ui/features/Spelling.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Links.h"
 #include "app/ui/features/RunCommands.h"
@@ -88,6 +89,8 @@ void DesktopApplication::installFeatures()
     // Printing and the clipboard.
     install<PrintCommands>();
     install<ClipboardCommands>();
+    // The spelling check: scan and marks, stepping, result, interactive correction.
+    install<Spelling>();
     install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
