@@ -161,7 +161,8 @@ void Spelling::showResult()
 
 void Spelling::correct()
 {
-    if (!textShown())
+    // Corrections change the text: not in view mode, as every other text command.
+    if (!textShown() || context_.editor.ReadOnly())
         return;
     editor::HSRichEdit& e = context_.editor;
     context_.status.showStatus(msg5(5));
