@@ -118,7 +118,10 @@ TEST_F(SpellingTest, CorrectionsReplaceTheirOwnRangesAndUndoAsOneStep)
     answer({"replace", "skip", "cancel"});
     ASSERT_TRUE(trigger(u"mnu_OrfoGramM", 5));
     const QString after = edit.TextInRange(0, -1);
-    EXPECT_EQ(after, QString(before).replace(QStringLiteral("малако"), QStringLiteral("молоко")));
+    // "Заменить" takes the first suggestion.
+    const QStringList suggestions = spelling().engine().suggest(QStringLiteral("малако"));
+    ASSERT_FALSE(suggestions.isEmpty());
+    EXPECT_EQ(after, QString(before).replace(QStringLiteral("малако"), suggestions.front()));
     // Skipped once, and the one left after the cancel.
     EXPECT_EQ(lastMessage(), settings::FormatMessage(settings::GetMessage(u"Msg_5", 11), QStringLiteral("2")));
     EXPECT_EQ(edit.SelStart(), 2);
