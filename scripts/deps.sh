@@ -4,7 +4,7 @@
 TESSARON_PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-webengine-dev libqt6svg6 libqscintilla2-qt6-dev
-  libicu-dev libhunspell-dev hunspell-ru hunspell-en-us
+  libicu-dev libhunspell-dev hunspell-ru hunspell-en-us hunspell
   libxkbcommon-dev xkb-data libxcb1-dev libx11-xcb-dev
   xvfb xdotool x11-xkb-utils x11-apps imagemagick xauth openbox
   xdg-utils shared-mime-info file fonts-dejavu-core locales python3

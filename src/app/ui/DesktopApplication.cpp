@@ -17,6 +17,7 @@
 #include "app/ui/features/MultiReplace.h"
 #include "app/ui/features/PositionDisplay.h"
 #include "app/ui/features/SettingsProfiles.h"
+#include "app/ui/features/Spelling.h"
 #include "app/ui/features/TextCommands.h"
 #include "app/ui/features/Links.h"
 #include "app/ui/features/RunCommands.h"
@@ -128,6 +129,9 @@ void DesktopApplication::installFeatures()
     install<Toolbars>().setFieldMenu([this](const QPoint& at) {
         application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
     });
+    // The spelling check: scan and marks, stepping, result, interactive correction.
+    install<Spelling>();
+    install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "settings/MessageBox.h"
 #include "settings/Messages.h"
+#include "spelling/SpellCheck.h"
 
 #include <QMenu>
 
@@ -174,6 +175,11 @@ bool EditCommands::popUpMenu(const char16_t* name, int index)
         return false;
     context_.window.popUpAtCaret(menu);
     return true;
+}
+
+bool EditCommands::spellCheckRunning()
+{
+    return spelling::checkRunning();
 }
 
 void EditCommands::insertTab()

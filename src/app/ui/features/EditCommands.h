@@ -35,6 +35,7 @@ public:
     void insertTab() override;
     bool runMenuItem(const char16_t* name, int index) override;
     bool popUpMenu(const char16_t* name, int index) override;
+    bool spellCheckRunning() override;
 
 private:
     bool trigger(const char16_t* item);
