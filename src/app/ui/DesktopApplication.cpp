@@ -125,13 +125,12 @@ void DesktopApplication::installFeatures()
         list.setCommandRunner([&run](int code) { run.executeSelection(code); });
         list.setSearchPanel(&application_->feature<FindReplace>()->panel());
     }
+    // The spelling check: scan and marks, stepping, result, interactive correction.
+    install<Spelling>();
     // The toolbars; the status line's right click shows "Открыть с помощью".
     install<Toolbars>().setFieldMenu([this](const QPoint& at) {
         application_->feature<FilePropertiesCommands>()->showOpenWithMenu(at);
     });
-    // The spelling check: scan and marks, stepping, result, interactive correction.
-    install<Spelling>();
-    install<Toolbars>();
     install<EditCommands>();  // the key table: after every feature that serves keys itself
 }
 
