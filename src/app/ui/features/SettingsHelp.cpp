@@ -119,8 +119,9 @@ SetupForm SettingsHelp::apply(const SetupForm& form)
     if (associations_)
         failures << associations_->apply();
     // The program reads its settings again when something was written; when every write failed
-    // nothing changed (and the features' own writes would only fail again).
-    if (written || associations_)
+    // nothing changed (and the features' own writes would only fail again). The associations
+    // live in the desktop's files, which no feature reads.
+    if (written)
         context_.lifecycle.ApplyChangedSettings([] {});
 
     // One message for the Apply: what could not be written, and a history size out of range.
