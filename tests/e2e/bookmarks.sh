@@ -81,7 +81,16 @@ import -window "$WIN" "$BIN/bookmarks-gutter.png" 2>/dev/null || fail "no screen
 TEXT_TOP=$(convert "$BIN/bookmarks-gutter.png" -crop 1x200+3+0 -colorspace Gray txt:- 2>/dev/null |
            sed -n 's/^0,\([0-9]*\):.*gray(\([0-9]*\)).*/\1 \2/p' | awk '$2 < 200 {print $1 + 1; exit}')
 [ -n "$TEXT_TOP" ] || fail "top of the text area not found"
-ROW_H=14
+# The row height is the period of the text's dark pixels in a band at the start of the rows.
+ROW_H=$(convert "$BIN/bookmarks-gutter.png" -crop 16x240+64+"$TEXT_TOP" +repage -colorspace Gray txt:- 2>/dev/null |
+        sed -n 's/^\([0-9]*\),\([0-9]*\):.*gray(\([0-9.]*\)).*/\2 \3/p' |
+        awk '$2 < 128 { d[$1] = 1 }
+             END { best = 0; fewest = 1e9
+                   for (p = 10; p <= 40; p++) {
+                     m = 0; for (y = 0; y + p < 240; y++) m += (d[y] != d[y + p])
+                     if (m < fewest) { fewest = m; best = p } }
+                   print best }')
+[ "${ROW_H:-0}" -ge 10 ] || fail "row height not found"
 row_y() { echo $(( TEXT_TOP + ($1 - 1) * ROW_H + ROW_H / 2 )); }
 xdotool mousemove --window "$WIN" 5 "$(row_y 9)" click 1
 sleep 0.3
