@@ -124,6 +124,8 @@ void DesktopApplication::installFeatures()
         RunCommands& run = *application_->feature<RunCommands>();
         list.setCommandRunner([&run](int code) { run.executeSelection(code); });
         list.setSearchPanel(&application_->feature<FindReplace>()->panel());
+        application_->feature<FontSchemes>()->setOtherFonts(
+            [&list](const QFont& font, const QColor& text, const QColor& back) { list.setListAppearance(font, text, back); });
     }
     // The spelling check: scan and marks, stepping, result, interactive correction.
     install<Spelling>();

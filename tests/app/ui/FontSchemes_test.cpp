@@ -5,10 +5,12 @@
 #include "app/ui/PhysicalKeys.h"
 #include "app/ui/features/Bookmarks.h"
 #include "app/ui/features/FontSchemes.h"
+#include "app/ui/features/SubstitutionList.h"
 #include "editor/ui/Gutter.h"
 #include "settings/Messages.h"
 #include "settings/SettingsStore.h"
 #include "support/TestFiles.h"
+#include "textops/ui/SubstitutionListBox.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -93,6 +95,15 @@ TEST_F(FontSchemesTest, SchemeKeyWithRussianLayoutReachesEditorGutterAndSettings
     EXPECT_EQ(shownFore(), 12632256);
     EXPECT_EQ(shownBack(), 8388608);
     EXPECT_EQ(gutterPoints(), 16) << "the gutter's numbers follow the text font";
+    // The substitution list box takes the font and the colours of edit mode.
+    {
+        const QWidget& list = application.application().feature<app::SubstitutionList>()->box();
+        EXPECT_EQ(list.font().family(), q("Liberation Mono"));
+        EXPECT_EQ(list.font().pointSize(), 16);
+        EXPECT_TRUE(list.font().bold());
+        EXPECT_EQ(list.palette().color(QPalette::Base), QColor(0, 0, 128));
+        EXPECT_EQ(list.palette().color(QPalette::Text), QColor(192, 192, 192));
+    }
     EXPECT_FALSE(document.TextChange()) << "a font change leaves the text unchanged";
     EXPECT_EQ(edit.Text(), before) << "the key typed nothing";
 

@@ -208,9 +208,25 @@ void FontSchemes::SetFont_TextSub(bool coloursOnly, int sizeStep, bool fillBackg
         }
     }
     appliedEditMode_ = editMode();
+    // A size step is the text's alone; a new font or new colours go to the other fields too.
+    if (sizeStep == 0)
+        SetFont_Other();
     state.Ready = wasReady;
     if (!wasModified && e.Modified())
         e.SetModified(false);
+}
+
+void FontSchemes::setOtherFonts(OtherFonts apply)
+{
+    otherFonts_ = std::move(apply);
+    SetFont_Other();
+}
+
+void FontSchemes::SetFont_Other()
+{
+    // The search fields need no character set: their text is Unicode.
+    if (otherFonts_)
+        otherFonts_(textFont(), qcolor(look_.editText), qcolor(look_.editBack));
 }
 
 void FontSchemes::Set_BackColor()

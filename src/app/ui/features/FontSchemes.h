@@ -11,8 +11,11 @@
 #include "editor/EditorOwner.h"
 #include "editor/FontSchemes.h"
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +36,11 @@ public:
     // Makes scheme i current and applies it; false when there is no such scheme.
     bool ApplyScheme(int i);
 
+    // The other text fields that follow the text's font (the substitution list box): they get
+    // the font and the colours of edit mode whenever these change, and at once.
+    using OtherFonts = std::function<void(const QFont& font, const QColor& text, const QColor& back)>;
+    void setOtherFonts(OtherFonts apply);
+
     // Feature: reads "Font" and "FontsList" and applies the font and the colours.
     void applySettings() override;
     // DocumentEvents: a new text gets the colours of its mode.
@@ -47,6 +55,7 @@ private:
     // with `fillBackground` the mode's background; the modified state stays as it was.
     void SetFont_TextSub(bool coloursOnly, int sizeStep, bool fillBackground);
     void Set_BackColor();
+    void SetFont_Other();
     void Save_Font();
     void followMode();
     void refreshColourCaptions();
@@ -74,6 +83,7 @@ private:
     editor::FontSchemeList schemes_;
     int shownSchemeItems_ = 0;
     bool appliedEditMode_ = true;
+    OtherFonts otherFonts_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

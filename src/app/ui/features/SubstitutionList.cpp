@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 
 namespace tessaron::app {
 
@@ -194,6 +195,15 @@ void SubstitutionList::placeBox()
     if (at.x() + size.width() > window.width())
         at.setX(std::max(0, window.width() - size.width()));
     box_->setGeometry(QRect(at, size));
+}
+
+void SubstitutionList::setListAppearance(const QFont& font, const QColor& text, const QColor& back)
+{
+    box_->setFont(font);
+    QPalette palette = box_->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, back);
+    box_->setPalette(palette);
 }
 
 void SubstitutionList::SetPozList()

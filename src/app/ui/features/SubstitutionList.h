@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QColor;
+class QFont;
 class QKeyEvent;
 
 namespace tessaron::textops {
@@ -42,6 +44,8 @@ public:
     void CloseList();
     bool isOpen() const;
     textops::SubstitutionListBox& box() { return *box_; }
+    // The list box's font and colours (those of the text in edit mode).
+    void setListAppearance(const QFont& font, const QColor& text, const QColor& back);
 
     // The commands of the menu (also the list box's keys).
     void reloadEntries();
