@@ -77,6 +77,7 @@ TEST_F(SubstitutionListTest, OpensFromItsKeyAndMenuAndEscapeClosesOnlyTheList)
     EXPECT_EQ(item(u"mnu_ListSubStringM", 0).caption, QStringLiteral("Закрыть\tEsc"));
     for (int i = 1; i <= 8; ++i)
         EXPECT_TRUE(item(u"mnu_ListSubStringM", i).enabled) << i;
+    EXPECT_FALSE(trigger(u"mnu_ReLoadIni")) << "the file is not reopened under the list";
 
     // Escape in the box closes the list, never the window.
     press(list, vk::Escape, 0);
@@ -85,6 +86,7 @@ TEST_F(SubstitutionListTest, OpensFromItsKeyAndMenuAndEscapeClosesOnlyTheList)
     tessaron::testing::runEvents(250);
     EXPECT_TRUE(application.window().isVisible());
     EXPECT_EQ(item(u"mnu_ListSubStringM", 0).caption, QStringLiteral("Открыть\tCtrl+Пробел"));
+    EXPECT_TRUE(item(u"mnu_ReLoadIni").enabled);
 
     // Opened from the menu; Escape pressed in the text while the list is shown closes the list.
     ASSERT_TRUE(trigger(u"mnu_ListSubStringM", 0));

@@ -138,6 +138,8 @@ void SubstitutionList::setOpenState(bool open)
     registry.setCaption(registry.find(kMenu, 0), caption);
     for (int i = 1; i < kItemCount; ++i)
         registry.setEnabled(registry.find(kMenu, i), open);
+    // The file is not reopened under a shown list ("Переоткрыть", Ctrl+R in the text).
+    registry.setEnabled(registry.find(u"mnu_ReLoadIni"), !open);
 }
 
 void SubstitutionList::fillBox(int select)
